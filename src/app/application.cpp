@@ -1,0 +1,59 @@
+#include "app/application.h"
+
+#include "app/frame/frame_model.h"
+#include "app/host/app_paths.h"
+#include "app/host/host_commands.h"
+#include "app/host/main_window.h"
+#include "app/style/theme.h"
+#include "core/store/sqlite_store.h"
+#include "core/util/log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace quendel::app {
+
+std::unique_ptr<KeyValueStore> openStore(const QString& dataDirectory, QString* warning) {
+    std::string error;
+    const auto file =
+        std::filesystem::path(QDir(dataDirectory).filePath("quendel.db").toStdString());
+    if (auto store = SqliteStore::open(file, &error)) return store;
+    logMessage("KeyValueStore: " + error);
+    if (warning)
+        *warning = "Quendel could not open its data store (" + QString::fromStdString(error) +
+                   "). You can keep working, but nothing you change in this session will be "
+                   "kept after you quit.";
+    return std::make_unique<MemoryStore>();
+}
+
+void prepareApplication() {
+    QApplication::setApplicationName(HostConfig::productName);
+    QApplication::setOrganizationName(HostConfig::productName);
+    QApplication::setApplicationVersion(HostConfig::version);
+    qApp->setStyleSheet(applicationStyleSheet());
+}
+
+int runApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    prepareApplication();
+
+    QString warning;
+    auto store = openStore(resolveDataDirectory(app.arguments()), &warning);
+    FrameModel model(*store);
+    model.frame().start();
+
+    MainWindow window(model);
+    window.show();
+    if (!warning.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, warning] {
+            QMessageBox box(QMessageBox::Warning, "Quendel", warning, QMessageBox::Ok, &window);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        });
+    }
+    return app.exec();
+}
+
+} // namespace quendel::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quendel::app {
+
+class FrameModel;
+class ModeTabBar;
+class ToastOverlay;
+
+// The window's content: the mode tabs with the Reset button, the current mode's view, or the
+// copedent editor filling the window; and the toast above everything.
+class FrameView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameView(FrameModel& model, QWidget* parent = nullptr);
+
+    ToastOverlay* toast() const { return toast_; }
+    ModeTabBar* tabBar() const { return tabs_; }
+    QWidget* currentModeView() const { return modeView_; }
+
+    // Shows a widget in place of the main screen (the copedent editor); null returns to it.
+    void showFullWindowPage(QWidget* page);
+
+private:
+    void showMode();
+
+    FrameModel& model_;
+    QStackedWidget* pages_;
+    QWidget* mainPage_;
+    QVBoxLayout* modeArea_;
+    QWidget* modeView_ = nullptr;
+    QWidget* fullWindowPage_ = nullptr;
+    ModeTabBar* tabs_;
+    QPushButton* reset_;
+    ToastOverlay* toast_;
+};
+
+} // namespace quendel::app

@@ -1,0 +1,68 @@
+#include "app/host/main_window.h"
+
+#include "app/frame/frame_view.h"
+#include "app/host/host_commands.h"
+#include "app/host/platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace quendel::app {
+
+MainWindow::MainWindow(FrameModel& model, QWidget* parent)
+    : QMainWindow(parent), commands_(std::make_unique<HostCommands>(this)) {
+    setObjectName("main");
+    setWindowTitle(HostConfig::productName);
+    resize(1200, 800);
+    frameView_ = new FrameView(model, this);
+    setCentralWidget(frameView_);
+    buildMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu("File");
+    QAction* close = file->addAction("Close Window");
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    file->addSeparator();
+    QAction* quit = file->addAction("Quit");
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+
+    QMenu* help = menuBar()->addMenu("Help");
+    auto addItem = [&](const char* id, const char* text) {
+        QAction* action = help->addAction(text);
+        action->setObjectName(id);
+        const QString itemId = id;
+        connect(action, &QAction::triggered, this, [this, itemId] { handleMenuEvent(itemId); });
+    };
+    addItem("user_manual", "User Manual");
+    help->addSeparator();
+    addItem("website", "Quendel Website");
+    addItem("instagram", "Instagram");
+    addItem("youtube", "YouTube");
+}
+
+void MainWindow::handleMenuEvent(const QString& id) {
+    if (id == "website") {
+        Platform::instance().openUrl(QUrl(HostConfig::websiteUrl));
+    } else if (id == "instagram") {
+        Platform::instance().openUrl(QUrl(HostConfig::instagramUrl));
+    } else if (id == "youtube") {
+        Platform::instance().openUrl(QUrl(HostConfig::youtubeUrl));
+    } else if (id == "user_manual") {
+        const CommandResult result = commands_->openUserManual();
+        if (!result.ok) {
+            QMessageBox box(QMessageBox::Critical, "Error", result.error, QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+    }
+}
+
+} // namespace quendel::app

@@ -1,0 +1,37 @@
+#include "app/style/theme.h"
+
+namespace quendel::app {
+
+ModeColours modeColours(const QString& mode) {
+    if (mode == "scaleFinder") return {QColor("#7c3aed"), QColor("#ede9fe")};
+    if (mode == "decipher") return {QColor("#16a34a"), QColor("#dcfce7")};
+    if (mode == "voiceLeader") return {QColor("#dc2626"), QColor("#fee2e2")};
+    return {QColor("#2563eb"), QColor("#dbeafe")};
+}
+
+QString applicationStyleSheet() {
+    return R"(
+QMainWindow, #framePage { background: #f3f4f6; }
+QWidget { color: #111827; }
+QToolTip { color: #111827; background: #ffffff; border: 1px solid #d1d5db; padding: 4px; }
+#modeTabBar { background: #e5e7eb; border-radius: 10px; }
+#resetButton { background: #ffffff; border: 1px solid #d1d5db; border-radius: 6px;
+               padding: 6px 14px; color: #374151; }
+#resetButton:hover { background: #f9fafb; border-color: #9ca3af; }
+#panel { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px; }
+QComboBox { background: #ffffff; border: 1px solid #d1d5db; border-radius: 6px; padding: 4px 8px; }
+QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox { background: #ffffff; border: 1px solid #d1d5db;
+               border-radius: 6px; padding: 4px 6px; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2563eb; }
+)";
+}
+
+QString filledButtonStyle(const QColor& colour) {
+    return QString("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                   " padding: 7px 16px; font-weight: 600; }"
+                   "QPushButton:hover { background: %2; }"
+                   "QPushButton:disabled { background: #9ca3af; }")
+        .arg(colour.name(), colour.darker(115).name());
+}
+
+} // namespace quendel::app

@@ -1,0 +1,127 @@
+#include "app/widgets/toast.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QToolButton>
+
+namespace quendel::app {
+namespace {
+
+constexpr int kShowMs = 4000;
+constexpr int kFadeMs = 300;
+constexpr int kMargin = 16;
+
+struct ToastColours {
+    const char* background;
+    const char* border;
+};
+
+ToastColours coloursFor(const QString& type) {
+    if (type == "success") return {"#16a34a", "#15803d"};
+    if (type == "error") return {"#dc2626", "#b91c1c"};
+    return {"#2563eb", "#1d4ed8"};
+}
+
+} // namespace
+
+ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host), host_(host) {
+    setObjectName("toast");
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 8, 10);
+    layout->setSpacing(12);
+    label_ = new QLabel(this);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setMaximumWidth(420);
+    label_->setObjectName("toastMessage");
+    auto* close = new QToolButton(this);
+    close->setText(QString::fromUtf8("×"));
+    close->setObjectName("toastClose");
+    close->setCursor(Qt::PointingHandCursor);
+    close->setAutoRaise(true);
+    close->setAccessibleName("Close notification");
+    connect(close, &QToolButton::clicked, this, &ToastOverlay::dismiss);
+    layout->addWidget(label_, 1);
+    layout->addWidget(close, 0, Qt::AlignTop);
+
+    opacity_ = new QGraphicsOpacityEffect(this);
+    opacity_->setOpacity(0.0);
+    setGraphicsEffect(opacity_);
+
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &ToastOverlay::dismiss);
+    host_->installEventFilter(this);
+    hide();
+}
+
+QString ToastOverlay::message() const {
+    return label_->text();
+}
+
+void ToastOverlay::showToast(const QString& message, const QString& type) {
+    type_ = type;
+    const ToastColours c = coloursFor(type);
+    setStyleSheet(QString("#toast { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                          "#toastMessage { color: white; font-weight: 600; }"
+                          "#toastClose { color: white; font-size: 16px; border: none; }")
+                      .arg(c.background, c.border));
+    label_->setText(message);
+    adjustSize();
+    place();
+    const bool wasShowing = showing_;
+    showing_ = true;
+    show();
+    raise();
+    if (!wasShowing)
+        animate(true);
+    else
+        opacity_->setOpacity(1.0);
+    timer_.start(kShowMs);
+}
+
+void ToastOverlay::dismiss() {
+    timer_.stop();
+    if (!showing_) return;
+    showing_ = false;
+    animate(false);
+}
+
+void ToastOverlay::animate(bool in) {
+    if (fade_) fade_->stop();
+    delete fade_;
+    fade_ = new QPropertyAnimation(opacity_, "opacity", this);
+    fade_->setDuration(kFadeMs);
+    fade_->setStartValue(opacity_->opacity());
+    fade_->setEndValue(in ? 1.0 : 0.0);
+    if (in) {
+        // Slide in from a little to the right while fading in.
+        auto* slide = new QPropertyAnimation(this, "pos", fade_);
+        slide->setDuration(kFadeMs);
+        slide->setStartValue(pos() + QPoint(24, 0));
+        slide->setEndValue(pos());
+        slide->start();
+    } else {
+        connect(fade_, &QPropertyAnimation::finished, this, [this] {
+            if (!showing_) hide();
+        });
+    }
+    fade_->start();
+}
+
+void ToastOverlay::place() {
+    const QSize size = sizeHint();
+    resize(size);
+    move(host_->width() - size.width() - kMargin, kMargin);
+}
+
+bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == host_ && event->type() == QEvent::Resize && showing_) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quendel::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPropertyAnimation;
+class QGraphicsOpacityEffect;
+
+namespace quendel::app {
+
+// The one toast of the window: top right, above the content; closes itself after 4 seconds or
+// through its "×" button. A new message replaces the shown one and restarts the 4 seconds.
+class ToastOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit ToastOverlay(QWidget* host);
+
+    // type 'success' (green), 'error' (red), anything else info (blue).
+    void showToast(const QString& message, const QString& type = "success");
+    void dismiss();
+
+    QString message() const;
+    QString type() const { return type_; }
+    bool isShowing() const { return showing_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void animate(bool in);
+
+    QWidget* host_;
+    QLabel* label_;
+    QTimer timer_;
+    QGraphicsOpacityEffect* opacity_;
+    QPropertyAnimation* fade_ = nullptr;
+    QString type_;
+    bool showing_ = false;
+};
+
+} // namespace quendel::app

@@ -1,0 +1,197 @@
+#include "core/frame/app_frame.h"
+
+#include "core/copedent/default_copedents.h"
+#include "core/util/log.h"
+
+#include <algorithm>
+
+namespace quendel {
+
+AppFrame::AppFrame(KeyValueStore& store, ToastFn toast)
+    : selectedCopedent(DEFAULT_COPEDENTS().front()), store_(store), toast_(std::move(toast)) {}
+
+void AppFrame::start() {
+    customCopedents.clear();
+    if (auto stored = store_.get(kCustomCopedentsKey)) {
+        Json parsed = Json::parse(*stored, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_array()) {
+            logMessage("App: Failed to load custom copedents: the stored value is not a list");
+        } else {
+            for (const auto& entry : parsed) {
+                std::string error;
+                if (auto c = copedentFromJson(entry, &error))
+                    customCopedents.push_back(std::move(*c));
+                else
+                    logMessage("App: Skipped a stored custom copedent: " + error);
+            }
+        }
+    }
+    selectedCopedent = DEFAULT_COPEDENTS().front();
+    restoreLastSelected();
+    notify(FrameChange::CustomCopedents);
+    notify(FrameChange::SelectedCopedent);
+}
+
+std::vector<Copedent> AppFrame::allCopedents() const {
+    std::vector<Copedent> all = DEFAULT_COPEDENTS();
+    all.insert(all.end(), customCopedents.begin(), customCopedents.end());
+    return all;
+}
+
+void AppFrame::subscribe(std::function<void(FrameChange)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void AppFrame::notify(FrameChange change) {
+    for (const auto& l : listeners_)
+        l(change);
+}
+
+void AppFrame::toast(const std::string& message, const std::string& type) const {
+    if (toast_) toast_(message, type);
+}
+
+void AppFrame::restoreLastSelected() {
+    auto id = store_.get(kLastSelectedCopedentKey);
+    if (!id || id->empty()) return;
+    for (const auto& c : allCopedents()) {
+        if (c.id == *id) {
+            selectedCopedent = c;
+            logMessage("✅ Restored last selected copedent: " + c.name);
+            return;
+        }
+    }
+    logMessage("Last selected copedent " + *id + " no longer exists, using default");
+    if (auto r = store_.remove(kLastSelectedCopedentKey); !r.success)
+        logMessage("Failed to clear last selected copedent: " + r.error);
+}
+
+void AppFrame::rememberSelection(const std::string& copedentId) {
+    if (auto r = store_.set(kLastSelectedCopedentKey, copedentId); !r.success)
+        logMessage("Failed to save last selected copedent: " + r.error);
+}
+
+void AppFrame::forgetSelection() {
+    if (auto r = store_.remove(kLastSelectedCopedentKey); !r.success)
+        logMessage("Failed to clear last selected copedent: " + r.error);
+}
+
+void AppFrame::selectCopedent(const Copedent& copedent) {
+    selectedCopedent = copedent;
+    rememberSelection(copedent.id);
+    notify(FrameChange::SelectedCopedent);
+}
+
+void AppFrame::writeCustomCopedents() {
+    Json list = Json::array();
+    for (const auto& c : customCopedents)
+        list.push_back(toJson(c));
+    if (auto r = store_.set(kCustomCopedentsKey, list.dump()); !r.success)
+        logMessage("App: Failed to save custom copedents: " + r.error);
+}
+
+void AppFrame::setCustomCopedents(std::vector<Copedent> copedents) {
+    customCopedents = std::move(copedents);
+    writeCustomCopedents();
+    const std::string before = selectedCopedent.id;
+    restoreLastSelected();
+    notify(FrameChange::CustomCopedents);
+    if (selectedCopedent.id != before) notify(FrameChange::SelectedCopedent);
+}
+
+void AppFrame::setModeOperations(std::function<void()> stopPlayback, std::function<void()> reset) {
+    stopOperation_ = std::move(stopPlayback);
+    resetOperation_ = std::move(reset);
+}
+
+void AppFrame::switchMode(const std::string& mode) {
+    if (mode == appMode) return;
+    if (stopOperation_) stopOperation_();
+    appMode = mode;
+    notify(FrameChange::Mode);
+}
+
+void AppFrame::setAppView(const std::string& view) {
+    if (view == currentAppView) return;
+    currentAppView = view;
+    notify(FrameChange::View);
+}
+
+void AppFrame::resetCurrentMode() {
+    if (resetOperation_) {
+        resetOperation_();
+        return;
+    }
+    if (appMode == kModeFinder)
+        updateFinder([](FinderState& s) { s = FinderState{}; });
+    else if (appMode == kModeDecipher)
+        updateDecipher([](DecipherState& s) { s = DecipherState{}; });
+    else if (appMode == kModeScaleFinder)
+        updateScaleFinder([](ScaleFinderState& s) { s = ScaleFinderState{}; });
+    else if (appMode == kModeVoiceLeader)
+        updateVoiceLeader([](VoiceLeaderState& s) { s = VoiceLeaderState{}; });
+}
+
+bool samePdfEntry(const Voicing& a, const Voicing& b) {
+    if (a.id || b.id) return a.id == b.id;
+    return a.fret == b.fret && a.pedalCombo == b.pedalCombo && a.leverCombo == b.leverCombo &&
+           a.chordName == b.chordName;
+}
+
+bool AppFrame::isInPdfList(const Voicing& voicing) const {
+    return std::any_of(pdfExportList.begin(), pdfExportList.end(),
+                       [&](const Voicing& v) { return samePdfEntry(v, voicing); });
+}
+
+bool AppFrame::togglePdfSelect(const Voicing& voicing) {
+    auto it = std::find_if(pdfExportList.begin(), pdfExportList.end(),
+                           [&](const Voicing& v) { return samePdfEntry(v, voicing); });
+    if (it != pdfExportList.end()) {
+        pdfExportList.erase(it);
+    } else if (pdfExportList.size() >= kMaxPdfChords) {
+        toast("Maximum of 60 chords can be selected for PDF export.", "error");
+        return false;
+    } else {
+        pdfExportList.push_back(voicing);
+    }
+    notify(FrameChange::PdfExportList);
+    return true;
+}
+
+bool AppFrame::toggleScaleSelect(const ScaleExportItem& item) {
+    auto it = std::find_if(scaleExportList.begin(), scaleExportList.end(),
+                           [&](const ScaleExportItem& s) { return s.id == item.id; });
+    if (it != scaleExportList.end()) {
+        scaleExportList.erase(it);
+    } else if (scaleExportList.size() >= kMaxPdfScales) {
+        toast("Maximum of 20 scales can be selected for PDF export.", "error");
+        return false;
+    } else {
+        scaleExportList.push_back(item);
+    }
+    notify(FrameChange::ScaleExportList);
+    return true;
+}
+
+void AppFrame::setPdfExportList(std::vector<Voicing> list) {
+    pdfExportList = std::move(list);
+    notify(FrameChange::PdfExportList);
+}
+
+void AppFrame::setScaleExportList(std::vector<ScaleExportItem> list) {
+    scaleExportList = std::move(list);
+    notify(FrameChange::ScaleExportList);
+}
+
+void AppFrame::handleFindScales(const std::string& rootNote, const std::vector<std::string>& scales,
+                                const std::string& chordName) {
+    updateScaleFinder([&](ScaleFinderState& s) {
+        s.selectedRoot = rootNote;
+        s.selectedScale = scales.empty() ? "Ionian" : scales.front();
+        s.filteredScales = scales;
+        s.contextChord = chordName;
+    });
+    switchMode(kModeScaleFinder);
+}
+
+} // namespace quendel

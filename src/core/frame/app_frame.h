@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/copedent/copedent.h"
+#include "core/frame/mode_states.h"
+#include "core/store/key_value_store.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quendel {
+
+// A short message for the user: type 'success', 'error' or 'info' (anything else is drawn as info).
+using ToastFn = std::function<void(const std::string& message, const std::string& type)>;
+
+inline constexpr std::size_t kMaxPdfChords = 60;
+inline constexpr std::size_t kMaxPdfScales = 20;
+
+inline constexpr const char* kCustomCopedentsKey = "customCopedents";
+inline constexpr const char* kLastSelectedCopedentKey = "lastSelectedCopedent";
+
+// What changed in the frame, so that views redraw only what they show.
+enum class FrameChange {
+    SelectedCopedent,
+    CustomCopedents,
+    Mode,
+    View,
+    PdfExportList,
+    ScaleExportList,
+    FinderState,
+    DecipherState,
+    ScaleFinderState,
+    VoiceLeaderState,
+};
+
+// Everything that outlives one mode: the selected copedent and the user's copedents, the four
+// mode records, the two PDF export lists. Views read it and change it through these operations.
+class AppFrame {
+public:
+    AppFrame(KeyValueStore& store, ToastFn toast);
+
+    // Reads the user's copedents and restores the last selection.
+    void start();
+
+    // --- state (read freely; change through the operations below) ---
+    std::string currentAppView = "main"; // 'main' or 'copedentEditor'
+    std::string appMode = kModeFinder;
+    Copedent selectedCopedent;
+    std::vector<Copedent> customCopedents;
+    std::vector<Voicing> pdfExportList;
+    std::vector<ScaleExportItem> scaleExportList;
+    FinderState finderState;
+    DecipherState decipherState;
+    ScaleFinderState scaleFinderState;
+    VoiceLeaderState voiceLeaderState;
+
+    // The defaults in their fixed order, then the user's copedents in the order they were added.
+    std::vector<Copedent> allCopedents() const;
+
+    // --- operations ---
+    void subscribe(std::function<void(FrameChange)> listener);
+
+    // Selects a copy and remembers its id for the next start.
+    void selectCopedent(const Copedent& copedent);
+    // Replaces the user's copedents, writes them to the store and re-runs the restore.
+    void setCustomCopedents(std::vector<Copedent> copedents);
+    void rememberSelection(const std::string& copedentId);
+    void forgetSelection();
+
+    // The current mode's view may offer a stop operation (run before the frame switches away
+    // from the mode) and a reset operation (run by the Reset button instead of restoring the
+    // initial record). A view sets them when it is shown and clears them when it goes.
+    void setModeOperations(std::function<void()> stopPlayback, std::function<void()> reset);
+
+    // Switches mode, running the current view's stop operation first.
+    void switchMode(const std::string& mode);
+    void setAppView(const std::string& view);
+    // The Reset button: the view's reset operation, or the mode's initial record.
+    void resetCurrentMode();
+
+    // Adds the voicing to the chord PDF list, or removes the entry with the same identity.
+    // Answers false when the list is full and nothing changed.
+    bool togglePdfSelect(const Voicing& voicing);
+    bool isInPdfList(const Voicing& voicing) const;
+    bool toggleScaleSelect(const ScaleExportItem& item);
+    void setPdfExportList(std::vector<Voicing> list);
+    void setScaleExportList(std::vector<ScaleExportItem> list);
+
+    // Hands a chord's scales to the Scale Finder and switches to it.
+    void handleFindScales(const std::string& rootNote, const std::vector<std::string>& scales,
+                          const std::string& chordName);
+
+    template <class F> void updateFinder(F&& f) {
+        f(finderState);
+        notify(FrameChange::FinderState);
+    }
+    template <class F> void updateDecipher(F&& f) {
+        f(decipherState);
+        notify(FrameChange::DecipherState);
+    }
+    template <class F> void updateScaleFinder(F&& f) {
+        f(scaleFinderState);
+        notify(FrameChange::ScaleFinderState);
+    }
+    template <class F> void updateVoiceLeader(F&& f) {
+        f(voiceLeaderState);
+        notify(FrameChange::VoiceLeaderState);
+    }
+
+    void toast(const std::string& message, const std::string& type = "success") const;
+    KeyValueStore& store() { return store_; }
+
+private:
+    void notify(FrameChange change);
+    void restoreLastSelected();
+    void writeCustomCopedents();
+
+    KeyValueStore& store_;
+    ToastFn toast_;
+    std::function<void()> stopOperation_;
+    std::function<void()> resetOperation_;
+    std::vector<std::function<void(FrameChange)>> listeners_;
+};
+
+// Two chord-list entries are the same entry: by `id` when they have one, otherwise by fret,
+// pedals, levers and chord name.
+bool samePdfEntry(const Voicing& a, const Voicing& b);
+
+} // namespace quendel

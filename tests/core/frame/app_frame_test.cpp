@@ -1,0 +1,201 @@
+#include "core/copedent/default_copedents.h"
+#include "core/frame/app_frame.h"
+#include "core/util/log.h"
+
+#include <gtest/gtest.h>
+
+namespace quendel {
+namespace {
+
+struct Toasts {
+    std::vector<std::pair<std::string, std::string>> shown;
+    ToastFn fn() {
+        return [this](const std::string& m, const std::string& t) { shown.emplace_back(m, t); };
+    }
+};
+
+Voicing voicingWithId(int n) {
+    Voicing v;
+    v.fret = n % 12;
+    v.id = "v" + std::to_string(n);
+    return v;
+}
+
+Copedent custom(const std::string& id, const std::string& name) {
+    Copedent c = DEFAULT_COPEDENTS()[0];
+    c.id = id;
+    c.name = name;
+    return c;
+}
+
+TEST(AppFrame, StartsWithTheInitialRecords) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    frame.start();
+    EXPECT_EQ(frame.appMode, "finder");
+    EXPECT_EQ(frame.currentAppView, "main");
+    EXPECT_EQ(frame.selectedCopedent.id, "default-varo_e9_3p_5kl_1hs");
+    EXPECT_EQ(frame.finderState.selectedChordType, "Major Triad");
+    EXPECT_EQ(frame.finderState.activeIntervalFilters, (std::vector<int>{0, 4, 7}));
+    EXPECT_TRUE(frame.decipherState.stringOrderReversed);
+    EXPECT_EQ(frame.scaleFinderState.scaleSpeed, 400);
+    EXPECT_DOUBLE_EQ(frame.scaleFinderState.chordVolume, 0.8);
+    EXPECT_EQ(frame.voiceLeaderState.measures.size(), 4u);
+    EXPECT_EQ(frame.voiceLeaderState.measures[3].slots[3].beat, 4);
+    EXPECT_EQ(frame.voiceLeaderState.fretRange, (std::pair<int, int>{0, 11}));
+}
+
+TEST(AppFrame, RestoresTheLastSelectionOrForgetsAnUnknownOne) {
+    MemoryStore store;
+    Json list = Json::array({toJson(custom("custom-5", "Mine"))});
+    store.set(kCustomCopedentsKey, list.dump());
+    store.set(kLastSelectedCopedentKey, "custom-5");
+    AppFrame frame(store, {});
+    frame.start();
+    EXPECT_EQ(frame.selectedCopedent.id, "custom-5");
+    ASSERT_EQ(frame.allCopedents().size(), 5u);
+    EXPECT_EQ(frame.allCopedents()[4].name, "Mine");
+
+    store.set(kLastSelectedCopedentKey, "custom-gone");
+    AppFrame again(store, {});
+    again.start();
+    EXPECT_EQ(again.selectedCopedent.id, "default-varo_e9_3p_5kl_1hs");
+    EXPECT_EQ(store.get(kLastSelectedCopedentKey), std::nullopt);
+}
+
+TEST(AppFrame, UnreadableCustomListIsEmptyAndNotOverwritten) {
+    for (const char* stored : {"{not json", R"({"a":1})"}) {
+        MemoryStore store;
+        store.set(kCustomCopedentsKey, stored);
+        std::vector<std::string> logs;
+        auto previous = setLogSink([&](const std::string& l) { logs.push_back(l); });
+        AppFrame frame(store, {});
+        frame.start();
+        setLogSink(previous);
+        EXPECT_TRUE(frame.customCopedents.empty());
+        EXPECT_EQ(frame.allCopedents().size(), 4u);
+        EXPECT_EQ(store.get(kCustomCopedentsKey), stored);
+        EXPECT_FALSE(logs.empty());
+    }
+}
+
+TEST(AppFrame, SelectionIsACopyAndIsRemembered) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    frame.start();
+    Copedent c6 = DEFAULT_COPEDENTS()[1];
+    frame.selectCopedent(c6);
+    c6.name = "changed afterwards";
+    EXPECT_EQ(frame.selectedCopedent.name, "Varo C6 5P-4KL");
+    EXPECT_EQ(store.get(kLastSelectedCopedentKey), "default-varo_c6_5p_4kl");
+}
+
+TEST(AppFrame, StoreFailuresAreOnlyLogged) {
+    MemoryStore store;
+    store.setFailWrites(true);
+    std::vector<std::string> logs;
+    auto previous = setLogSink([&](const std::string& l) { logs.push_back(l); });
+    AppFrame frame(store, {});
+    frame.start();
+    frame.selectCopedent(DEFAULT_COPEDENTS()[2]);
+    frame.setCustomCopedents({custom("custom-1", "A")});
+    setLogSink(previous);
+    EXPECT_EQ(frame.selectedCopedent.id, "default-gfi_12u_7p_5kl");
+    EXPECT_EQ(frame.customCopedents.size(), 1u);
+    ASSERT_GE(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("Failed to save last selected copedent:"), std::string::npos);
+}
+
+TEST(AppFrame, ModeRecordsSurviveSwitchingAndResetRestoresOne) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    frame.start();
+    int stops = 0;
+    frame.setModeOperations([&] { ++stops; }, {});
+    frame.updateFinder([](FinderState& s) { s.selectedRootNote = "F#"; });
+    frame.switchMode(kModeDecipher);
+    EXPECT_EQ(stops, 1);
+    frame.switchMode(kModeDecipher); // same mode: nothing runs
+    EXPECT_EQ(stops, 1);
+    frame.setModeOperations({}, {});
+    frame.updateDecipher([](DecipherState& s) { s.fret = 5; });
+    frame.switchMode(kModeFinder);
+    EXPECT_EQ(frame.finderState.selectedRootNote, "F#");
+    EXPECT_EQ(frame.decipherState.fret, 5);
+    frame.resetCurrentMode();
+    EXPECT_EQ(frame.finderState.selectedRootNote, "C");
+    EXPECT_EQ(frame.decipherState.fret, 5);
+
+    int resets = 0;
+    frame.setModeOperations({}, [&] { ++resets; });
+    frame.updateFinder([](FinderState& s) { s.selectedRootNote = "D"; });
+    frame.resetCurrentMode();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(frame.finderState.selectedRootNote, "D");
+}
+
+TEST(AppFrame, ChordListHoldsSixtyAndAlwaysLetsAnEntryGo) {
+    MemoryStore store;
+    Toasts toasts;
+    AppFrame frame(store, toasts.fn());
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(frame.togglePdfSelect(voicingWithId(i)));
+    EXPECT_FALSE(frame.togglePdfSelect(voicingWithId(60)));
+    EXPECT_EQ(frame.pdfExportList.size(), 60u);
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0].first, "Maximum of 60 chords can be selected for PDF export.");
+    EXPECT_EQ(toasts.shown[0].second, "error");
+    EXPECT_TRUE(frame.togglePdfSelect(voicingWithId(7)));
+    EXPECT_EQ(frame.pdfExportList.size(), 59u);
+    EXPECT_FALSE(frame.isInPdfList(voicingWithId(7)));
+}
+
+TEST(AppFrame, IdentificationResultsAreTellApartByFretControlsAndName) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    Voicing a;
+    a.fret = 0;
+    a.chordName = "E Major Triad";
+    Voicing b = a;
+    b.chordName = "G# Minor #5 Triad";
+    Voicing c = a;
+    c.pedalCombo = {"P1"};
+    frame.togglePdfSelect(a);
+    frame.togglePdfSelect(b);
+    frame.togglePdfSelect(c);
+    EXPECT_EQ(frame.pdfExportList.size(), 3u);
+    frame.togglePdfSelect(b);
+    ASSERT_EQ(frame.pdfExportList.size(), 2u);
+    EXPECT_EQ(frame.pdfExportList[0].chordName, "E Major Triad");
+    EXPECT_EQ(frame.pdfExportList[1].pedalCombo, (std::vector<std::string>{"P1"}));
+}
+
+TEST(AppFrame, ScaleListHoldsTwenty) {
+    MemoryStore store;
+    Toasts toasts;
+    AppFrame frame(store, toasts.fn());
+    for (int i = 0; i < 21; ++i) {
+        ScaleExportItem item;
+        item.id = "s" + std::to_string(i);
+        frame.toggleScaleSelect(item);
+    }
+    EXPECT_EQ(frame.scaleExportList.size(), 20u);
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0].first, "Maximum of 20 scales can be selected for PDF export.");
+}
+
+TEST(AppFrame, FindScalesHandsOverAndSwitches) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    frame.handleFindScales("E", {"Ionian", "Lydian"}, "E Major Triad");
+    EXPECT_EQ(frame.appMode, "scaleFinder");
+    EXPECT_EQ(frame.scaleFinderState.selectedRoot, "E");
+    EXPECT_EQ(frame.scaleFinderState.selectedScale, "Ionian");
+    EXPECT_EQ(frame.scaleFinderState.filteredScales->size(), 2u);
+    EXPECT_EQ(frame.scaleFinderState.contextChord, "E Major Triad");
+    frame.handleFindScales("D", {}, "D x");
+    EXPECT_EQ(frame.scaleFinderState.selectedScale, "Ionian");
+}
+
+} // namespace
+} // namespace quendel

@@ -1,0 +1,118 @@
+#include "core/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace quendel {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("quendel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path path_;
+};
+
+TEST(SqliteStore, KeepsValuesAcrossReopenInInsertionOrder) {
+    TempDir dir;
+    const auto file = dir.path() / "sub" / "quendel.db";
+    {
+        std::string error;
+        auto store = SqliteStore::open(file, &error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_TRUE(store->set("zeta", "1").success);
+        EXPECT_TRUE(store->set("alpha", "two").success);
+        EXPECT_TRUE(store->set("mid", "").success);
+        EXPECT_TRUE(store->set("zeta", "updated").success); // keeps its first position
+        EXPECT_TRUE(store->remove("mid").success);
+        EXPECT_TRUE(store->set("mid", "back").success);
+    }
+    auto store = SqliteStore::open(file, nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(store->get("zeta"), "updated");
+    EXPECT_EQ(store->get("alpha"), "two");
+    EXPECT_EQ(store->get("missing"), std::nullopt);
+    EXPECT_TRUE(store->clear().success);
+    EXPECT_TRUE(store->keys().empty());
+}
+
+TEST(SqliteStore, ValuesAreDataNotSql) {
+    TempDir dir;
+    auto store = SqliteStore::open(dir.path() / "q.db", nullptr);
+    ASSERT_TRUE(store);
+    const std::string hostile = "x'); DROP TABLE kv; --";
+    const std::string binaryish = std::string("a\0b", 3) + "ü♯";
+    EXPECT_TRUE(store->set(hostile, hostile).success);
+    EXPECT_TRUE(store->set("bin", binaryish).success);
+    EXPECT_EQ(store->get(hostile), hostile);
+    EXPECT_EQ(store->get("bin"), binaryish);
+}
+
+TEST(SqliteStore, UnopenableFileIsReportedNotThrown) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "is-a-dir.db");
+    std::string error;
+    EXPECT_EQ(SqliteStore::open(dir.path() / "is-a-dir.db", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(SqliteStore, FailingWriteIsReportedAndKeepsTheOldValue) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    TempDir dir;
+    const auto file = dir.path() / "q.db";
+    {
+        auto store = SqliteStore::open(file, nullptr);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->set("k", "old").success);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    auto store = SqliteStore::open(file, nullptr);
+    ASSERT_TRUE(store);
+    auto r = store->set("k", "new");
+    EXPECT_FALSE(r.success);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(store->get("k"), "old");
+}
+
+TEST(SqliteStore, FullDiskIsReportedAndKeepsTheOldValue) {
+    TempDir dir;
+    auto store = SqliteStore::open(dir.path() / "q.db", nullptr);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->set("k", "old").success);
+    store->limitPages(8);
+    auto r = store->set("k", std::string(200000, 'x'));
+    EXPECT_FALSE(r.success);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(store->get("k"), "old");
+    EXPECT_TRUE(store->set("small", "still works").success);
+}
+
+TEST(MemoryStore, FailingWritesChangeNothing) {
+    MemoryStore store;
+    store.set("k", "v");
+    store.setFailWrites(true);
+    EXPECT_FALSE(store.set("k", "w").success);
+    EXPECT_FALSE(store.remove("k").success);
+    EXPECT_EQ(store.get("k"), "v");
+}
+
+} // namespace
+} // namespace quendel
