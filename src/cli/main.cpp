@@ -1,39 +1,44 @@
 // quendel-cli: answers the program's musical questions on the command line.
-#include "core/copedent/default_copedents.h"
-#include "core/util/json.h"
+#include "command_registry.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* kHelp = R"(quendel-cli - pedal steel chord tools without a window
-
-Commands:
-  copedents        list the built-in copedents (id and name)
-
-Options:
-  --help           show this text
-)";
-
-int listCopedents() {
-    quendel::Json out = quendel::Json::array();
-    for (const auto& c : quendel::DEFAULT_COPEDENTS())
-        out.push_back({{"id", c.id}, {"name", c.name}});
-    std::cout << out.dump(2) << '\n';
-    return 0;
+void printHelp() {
+    std::cout << "quendel-cli - pedal steel chord tools without a window\n\nCommands:\n";
+    for (const auto& c : quendel::cli::commands()) {
+        std::cout << "  quendel-cli " << c.usage << "\n      " << c.summary << "\n";
+        if (!c.details.empty()) std::cout << c.details << "\n";
+    }
+    std::cout << "\n  quendel-cli --help         show this text\n"
+                 "\nErrors are one line on standard error with exit status 2.\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << kHelp;
-        return args.empty() ? 2 : 0;
+    quendel::cli::Args args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printHelp();
+        return 2;
     }
-    if (args[0] == "copedents") return listCopedents();
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp();
+        return 0;
+    }
+    for (const auto& c : quendel::cli::commands()) {
+        if (c.name != args[0]) continue;
+        try {
+            return c.run(quendel::cli::Args(args.begin() + 1, args.end()));
+        } catch (const quendel::cli::UsageError& e) {
+            std::cerr << "quendel-cli " << c.name << ": " << e.message << "\n";
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << "quendel-cli " << c.name << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
     std::cerr << "quendel-cli: unknown command '" << args[0] << "' (see --help)\n";
     return 2;
 }

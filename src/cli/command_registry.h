@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quendel::cli {
+
+using Args = std::vector<std::string>;
+
+// A sub-command of quendel-cli. Each command file registers its commands at start-up.
+struct Command {
+    std::string name;
+    std::string usage;   // one line: "find --copedent <id|file.cop> --root <note> ..."
+    std::string summary; // what it answers
+    std::string details; // further lines for --help (may be empty)
+    std::function<int(const Args&)> run;
+};
+
+// Registers a command; use through a namespace-scope `const bool registered = ...`.
+bool registerCommand(Command command);
+const std::vector<Command>& commands();
+
+// A bad argument: the message is printed as one line on standard error, exit status 2.
+struct UsageError {
+    std::string message;
+};
+
+// Option parsing shared by the commands: "--name value" pairs and bare flags.
+class Options {
+public:
+    Options(const Args& args, const std::vector<std::string>& valueOptions,
+            const std::vector<std::string>& flagOptions);
+
+    bool has(const std::string& name) const;
+    std::string value(const std::string& name) const; // throws UsageError when missing
+    std::string valueOr(const std::string& name, const std::string& fallback) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::vector<std::string> flags_;
+};
+
+// Whole numbers and comma lists, with errors that name the option.
+int parseInt(const std::string& option, const std::string& text, int lo, int hi);
+std::vector<std::string> splitList(const std::string& text);
+
+} // namespace quendel::cli
