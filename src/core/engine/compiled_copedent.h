@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/copedent/copedent.h"
+#include "core/engine/control_combinations.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quendel {
+
+// A copedent turned into the tables the voicing search runs on: every control combination, and
+// for each combination what every string sounds at fret 0 as an absolute pitch, which strings a
+// split mutes, and which strings sound each pitch class. Built once per copedent content.
+struct CompiledCopedent {
+    static constexpr std::size_t kMaxStrings = 64; // one bit per string in the masks
+
+    std::size_t stringCount = 0;
+    std::vector<int> stringIds;
+    std::vector<std::string> openNotes;
+    bool idsUnique = true;
+    bool idsConsecutive = true;       // ids ascend by exactly 1 in copedent order
+    std::vector<std::size_t> idOrder; // string indices by ascending id
+
+    std::vector<ControlCombination> combinations;
+
+    // Per combination and string (row-major, stringCount wide).
+    std::vector<int> pitch;                 // absolute pitch at fret 0 (unused when muted)
+    std::vector<std::uint8_t> splitState;   // kNoSplit, kIncludeSplit or kMutedBySplit
+    std::vector<std::uint32_t> activeBegin; // into activeIds; one more entry than cells
+    std::vector<std::string> activeIds;     // the controls that move each string
+
+    // Per combination.
+    std::vector<std::array<std::uint64_t, 12>> stringsByPitchClass; // sounding strings
+    std::vector<std::uint16_t> pitchClasses;                        // classes sounded at fret 0
+    std::vector<int> controlCount;
+    std::size_t controlWords = 1;           // 64-bit words per control set
+    std::vector<std::uint64_t> controlBits; // one bit per distinct control id
+
+    static constexpr std::uint8_t kNoSplit = 0;
+    static constexpr std::uint8_t kIncludeSplit = 1;
+    static constexpr std::uint8_t kMutedBySplit = 2;
+
+    std::size_t cell(std::size_t combination, std::size_t string) const {
+        return combination * stringCount + string;
+    }
+};
+
+// The compiled tables of a copedent. Results are remembered for a few copedents, keyed by
+// everything the search reads (strings, controls, mechanism rules, splits), so a copedent edited
+// under the same id is compiled afresh. Throws NoteError when an open note is not a note.
+// Copedents with more strings than kMaxStrings answer null; the search then works note by note.
+std::shared_ptr<const CompiledCopedent> compileCopedent(const Copedent& copedent);
+
+// What the compiled tables depend on, as one unambiguous text.
+std::string copedentSearchSignature(const Copedent& copedent);
+
+} // namespace quendel
