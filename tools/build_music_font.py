@@ -46,6 +46,8 @@ DESCENT = 236
 TYPO_ASCENT = 760
 TYPO_DESCENT = 240
 TYPO_LINE_GAP = 200
+CAP_HEIGHT = 729
+X_HEIGHT = 547
 
 SPACE_WIDTH = 318
 
@@ -210,6 +212,10 @@ def buildFont(sourcePath, outputPath):
     font.os2_typoascent = TYPO_ASCENT
     font.os2_typodescent = -TYPO_DESCENT
     font.os2_typolinegap = TYPO_LINE_GAP
+    # Line height and capital height as the text font's, whichever metrics a system reads.
+    font.os2_use_typo_metrics = False
+    font.os2_capheight = CAP_HEIGHT
+    font.os2_xheight = X_HEIGHT
 
     english = "English (US)"
     names = {

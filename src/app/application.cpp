@@ -4,6 +4,7 @@
 #include "app/host/app_paths.h"
 #include "app/host/host_commands.h"
 #include "app/host/main_window.h"
+#include "app/style/music_font.h"
 #include "app/style/theme.h"
 #include "core/store/sqlite_store.h"
 #include "core/util/log.h"
@@ -33,6 +34,7 @@ void prepareApplication() {
     QApplication::setOrganizationName(HostConfig::productName);
     QApplication::setApplicationVersion(HostConfig::version);
     qApp->setStyleSheet(applicationStyleSheet());
+    registerMusicFont();
 }
 
 int runApplication(int argc, char** argv) {
