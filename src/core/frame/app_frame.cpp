@@ -82,6 +82,11 @@ void AppFrame::selectCopedent(const Copedent& copedent) {
     notify(FrameChange::SelectedCopedent);
 }
 
+void AppFrame::showCopedent(const Copedent& copedent) {
+    selectedCopedent = copedent;
+    notify(FrameChange::SelectedCopedent);
+}
+
 void AppFrame::writeCustomCopedents() {
     Json list = Json::array();
     for (const auto& c : customCopedents)

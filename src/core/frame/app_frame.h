@@ -5,6 +5,7 @@
 #include "core/store/key_value_store.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     DecipherState decipherState;
     ScaleFinderState scaleFinderState;
     VoiceLeaderState voiceLeaderState;
+    // The copedent editor: the selection to restore when it is cancelled, and the copy it edits
+    // (nothing for a new copedent). Kept by the copedent library while the editor is open.
+    std::optional<Copedent> previousSelectedCopedent;
+    std::optional<Copedent> copedentBeingEdited;
 
     // The defaults in their fixed order, then the user's copedents in the order they were added.
     std::vector<Copedent> allCopedents() const;
@@ -64,6 +69,9 @@ public:
     void selectCopedent(const Copedent& copedent);
     // Replaces the user's copedents, writes them to the store and re-runs the restore.
     void setCustomCopedents(std::vector<Copedent> copedents);
+    // Selects a copy without touching the remembered id (restoring a selection, or falling back
+    // to a default when the selected copedent goes).
+    void showCopedent(const Copedent& copedent);
     void rememberSelection(const std::string& copedentId);
     void forgetSelection();
 
