@@ -18,28 +18,35 @@ int mod12(int v) {
     return ((v % 12) + 12) % 12;
 }
 
-void put(std::string& out, std::string_view text) {
-    out += std::to_string(text.size());
-    out += ':';
-    out += text;
+bool sameControls(const std::vector<Control>& a, const std::vector<Control>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].active != b[i].active || a[i].changes != b[i].changes)
+            return false;
+    return true;
 }
 
-void put(std::string& out, long long n) {
-    out += std::to_string(n);
-    out += ';';
-}
-
-void putControls(std::string& out, const std::vector<Control>& controls, bool withActive) {
-    put(out, static_cast<long long>(controls.size()));
-    for (const auto& c : controls) {
-        put(out, c.id);
-        if (withActive) put(out, c.active ? 1 : 0);
-        put(out, static_cast<long long>(c.changes.size()));
-        for (const auto& [stringId, change] : c.changes) {
-            put(out, stringId);
-            put(out, change);
-        }
+// Only what the search reads, so that the memo holds no more than it needs.
+Copedent searchContent(const Copedent& c) {
+    Copedent out;
+    for (const auto& s : c.strings)
+        out.strings.push_back({s.id, s.openNote, Json()});
+    for (auto [from, to] :
+         {std::pair{&c.pedals, &out.pedals}, std::pair{&c.kneeLevers, &out.kneeLevers},
+          std::pair{&c.mechanisms, &out.mechanisms}})
+        for (const auto& control : *from)
+            to->push_back({control.id, "", control.changes, control.active, Json()});
+    out.mechanismCombinations = c.mechanismCombinations;
+    for (const auto& split : c.detectedSplits) {
+        Split copy;
+        copy.stringId = split.stringId;
+        for (const auto& control : split.conflictingControls)
+            copy.conflictingControls.push_back({control.id, "", "", Json()});
+        copy.manualSemitoneChange = split.manualSemitoneChange;
+        copy.isIncludedInCalculation = split.isIncludedInCalculation;
+        out.detectedSplits.push_back(std::move(copy));
     }
+    return out;
 }
 
 std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
@@ -111,13 +118,21 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
         }
     }
     c.activeBegin.push_back(static_cast<std::uint32_t>(c.activeIds.size()));
+    c.narrow = n <= 16 && c.idsConsecutive;
+    if (c.narrow) {
+        c.narrowStringsByPitchClass.resize(combos);
+        for (std::size_t k = 0; k < combos; ++k)
+            for (std::size_t pc = 0; pc < 12; ++pc)
+                c.narrowStringsByPitchClass[k][pc] =
+                    static_cast<std::uint16_t>(c.stringsByPitchClass[k][pc]);
+    }
     return out;
 }
 
 struct Memo {
     std::mutex mutex;
     // Most recently used first.
-    std::list<std::pair<std::string, std::shared_ptr<const CompiledCopedent>>> entries;
+    std::list<std::pair<Copedent, std::shared_ptr<const CompiledCopedent>>> entries;
 };
 
 Memo& memo() {
@@ -127,50 +142,42 @@ Memo& memo() {
 
 } // namespace
 
-std::string copedentSearchSignature(const Copedent& copedent) {
-    std::string out;
-    out.reserve(1024);
-    put(out, static_cast<long long>(copedent.strings.size()));
-    for (const auto& s : copedent.strings) {
-        put(out, s.id);
-        put(out, s.openNote);
+bool sameSearchContent(const Copedent& a, const Copedent& b) {
+    if (a.strings.size() != b.strings.size()) return false;
+    for (std::size_t i = 0; i < a.strings.size(); ++i)
+        if (a.strings[i].id != b.strings[i].id || a.strings[i].openNote != b.strings[i].openNote)
+            return false;
+    if (!sameControls(a.pedals, b.pedals) || !sameControls(a.kneeLevers, b.kneeLevers) ||
+        !sameControls(a.mechanisms, b.mechanisms) ||
+        a.mechanismCombinations != b.mechanismCombinations ||
+        a.detectedSplits.size() != b.detectedSplits.size())
+        return false;
+    for (std::size_t i = 0; i < a.detectedSplits.size(); ++i) {
+        const Split& x = a.detectedSplits[i];
+        const Split& y = b.detectedSplits[i];
+        if (x.stringId != y.stringId || x.manualSemitoneChange != y.manualSemitoneChange ||
+            x.isIncludedInCalculation != y.isIncludedInCalculation ||
+            x.conflictingControls.size() != y.conflictingControls.size())
+            return false;
+        for (std::size_t j = 0; j < x.conflictingControls.size(); ++j)
+            if (x.conflictingControls[j].id != y.conflictingControls[j].id) return false;
     }
-    putControls(out, copedent.pedals, false);
-    putControls(out, copedent.kneeLevers, true);
-    putControls(out, copedent.mechanisms, false);
-    put(out, static_cast<long long>(copedent.mechanismCombinations.size()));
-    for (const auto& [id, allowed] : copedent.mechanismCombinations) {
-        put(out, id);
-        put(out, static_cast<long long>(allowed.size()));
-        for (const auto& a : allowed)
-            put(out, a);
-    }
-    put(out, static_cast<long long>(copedent.detectedSplits.size()));
-    for (const auto& split : copedent.detectedSplits) {
-        put(out, split.stringId);
-        put(out, static_cast<long long>(split.conflictingControls.size()));
-        for (const auto& c : split.conflictingControls)
-            put(out, c.id);
-        put(out, split.manualSemitoneChange);
-        put(out, split.isIncludedInCalculation);
-    }
-    return out;
+    return true;
 }
 
 std::shared_ptr<const CompiledCopedent> compileCopedent(const Copedent& copedent) {
-    std::string signature = copedentSearchSignature(copedent);
     Memo& m = memo();
     {
         std::lock_guard lock(m.mutex);
         for (auto it = m.entries.begin(); it != m.entries.end(); ++it) {
-            if (it->first != signature) continue;
+            if (!sameSearchContent(it->first, copedent)) continue;
             m.entries.splice(m.entries.begin(), m.entries, it);
             return m.entries.front().second;
         }
     }
     std::shared_ptr<const CompiledCopedent> compiled = build(copedent);
     std::lock_guard lock(m.mutex);
-    m.entries.emplace_front(std::move(signature), compiled);
+    m.entries.emplace_front(searchContent(copedent), compiled);
     if (m.entries.size() > kMemoSize) m.entries.pop_back();
     return compiled;
 }

@@ -34,7 +34,11 @@ struct CompiledCopedent {
 
     // Per combination.
     std::vector<std::array<std::uint64_t, 12>> stringsByPitchClass; // sounding strings
-    std::vector<std::uint16_t> pitchClasses;                        // classes sounded at fret 0
+    // The same in 16 bits, filled when the copedent has at most 16 strings whose ids ascend by 1
+    // (every built-in one): the search then reads block sizes and string counts from a table.
+    bool narrow = false;
+    std::vector<std::array<std::uint16_t, 12>> narrowStringsByPitchClass;
+    std::vector<std::uint16_t> pitchClasses; // classes sounded at fret 0
     std::vector<int> controlCount;
     std::size_t controlWords = 1;           // 64-bit words per control set
     std::vector<std::uint64_t> controlBits; // one bit per distinct control id
@@ -48,13 +52,15 @@ struct CompiledCopedent {
     }
 };
 
-// The compiled tables of a copedent. Results are remembered for a few copedents, keyed by
-// everything the search reads (strings, controls, mechanism rules, splits), so a copedent edited
-// under the same id is compiled afresh. Throws NoteError when an open note is not a note.
-// Copedents with more strings than kMaxStrings answer null; the search then works note by note.
+// The compiled tables of a copedent. Results are remembered for a few copedents, found by
+// comparing everything the search reads (strings, controls, mechanism rules, splits) and never
+// by id, so a copedent edited under the same id is compiled afresh. Throws NoteError when an open
+// note is not a note. Copedents with more strings than kMaxStrings answer null; the search then
+// works note by note.
 std::shared_ptr<const CompiledCopedent> compileCopedent(const Copedent& copedent);
 
-// What the compiled tables depend on, as one unambiguous text.
-std::string copedentSearchSignature(const Copedent& copedent);
+// True when the search reads the same content from both copedents (names, metadata and ids
+// aside).
+bool sameSearchContent(const Copedent& a, const Copedent& b);
 
 } // namespace quendel

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace quendel {
@@ -54,6 +55,44 @@ std::uint16_t targetTones(const std::vector<int>& intervals) {
 }
 
 // ---- The compiled search -------------------------------------------------------------------
+
+// Bit counting without relying on a processor instruction the build may not target.
+int countBits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// For every set of up to 16 strings with consecutive ids: the longest run of neighbouring
+// strings (high byte) and the number of strings (low byte).
+const std::array<std::uint16_t, 65536>& narrowScores() {
+    static const auto table = [] {
+        auto out = std::make_unique<std::array<std::uint16_t, 65536>>();
+        for (std::uint32_t m = 0; m < 65536; ++m) {
+            int block = 0;
+            for (std::uint32_t x = m; x; ++block)
+                x &= x >> 1;
+            (*out)[m] = static_cast<std::uint16_t>((block << 8) | countBits(m));
+        }
+        return out;
+    }();
+    return *table;
+}
+
+// Note names of the usual pitches, made once.
+const std::string& pitchName(int pitch, std::string& scratch) {
+    static const auto names = [] {
+        std::vector<std::string> out;
+        for (int p = 0; p < 12 * 11; ++p)
+            out.push_back(noteFromPitch(p));
+        return out;
+    }();
+    if (pitch >= 0 && pitch < static_cast<int>(names.size()))
+        return names[static_cast<std::size_t>(pitch)];
+    scratch = noteFromPitch(pitch);
+    return scratch;
+}
 
 int largestBlock(const CompiledCopedent& c, std::uint64_t played) {
     if (c.idsConsecutive) {
@@ -134,7 +173,8 @@ Voicing makeVoicing(const CompiledCopedent& c, std::size_t k, int fret, std::uin
             continue;
         }
         const int pitch = c.pitch[cell] + fret;
-        note.finalNote = noteFromPitch(pitch);
+        std::string scratch;
+        note.finalNote = pitchName(pitch, scratch);
         note.semitonesFromRoot = pitch - rootPitch;
         note.isChordTone = note.isPlayedInVoicing = ((played >> s) & 1) != 0;
     }
@@ -150,6 +190,8 @@ std::vector<Voicing> searchCompiled(const CompiledCopedent& c, int rootPitch, st
     std::vector<Voicing> out;
     std::vector<std::uint64_t> heap;
     heap.reserve(combos);
+    std::vector<std::uint32_t> qualifying(combos);
+    const std::uint16_t* pitchClasses = c.pitchClasses.data();
     std::vector<std::uint64_t> played(combos, 0);
     std::vector<std::size_t> supersetKept, kept;
     const auto limit = static_cast<std::size_t>(resultsPerFret);
@@ -157,41 +199,75 @@ std::vector<Voicing> searchCompiled(const CompiledCopedent& c, int rootPitch, st
     for (int fret = 0; fret < kFrets; ++fret) {
         // The pitch classes (at fret 0) that sound a target tone at this fret.
         const std::uint16_t wanted = rotateUp(target, rootPitch - fret);
-        heap.clear();
+        // Larger block first, then more strings, then fewer controls, then combination order.
+        auto rank = [](std::uint64_t block, std::uint64_t usable, std::uint64_t ease,
+                       std::size_t k) {
+            return ((64 - block) << 56) | ((64 - usable) << 48) | (ease << 32) | k;
+        };
+        // First the combinations that sound every target tone (a tight, branch-free pass),
+        // then the played strings and rank of each.
+        std::size_t count = 0;
         for (std::size_t k = 0; k < combos; ++k) {
-            if (wanted & ~c.pitchClasses[k]) continue; // a target tone is missing
-            const auto& byClass = c.stringsByPitchClass[k];
-            std::uint64_t strings = 0;
-            for (unsigned bits = wanted; bits; bits &= bits - 1)
-                strings |= byClass[static_cast<std::size_t>(std::countr_zero(bits))];
-            played[k] = strings;
-            const auto block = static_cast<std::uint64_t>(largestBlock(c, strings));
-            const auto usable = static_cast<std::uint64_t>(std::popcount(strings));
-            const auto ease = static_cast<std::uint64_t>(c.controlCount[k]);
-            // Larger block first, then more strings, then fewer controls, then combination order.
-            heap.push_back(((64 - block) << 56) | ((64 - usable) << 48) | (ease << 32) | k);
+            qualifying[count] = static_cast<std::uint32_t>(k);
+            count += (wanted & ~pitchClasses[k]) == 0;
         }
-        std::make_heap(heap.begin(), heap.end(), std::greater<>());
+        heap.resize(count);
+        if (c.narrow) {
+            const auto& scores = narrowScores();
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t k = qualifying[i];
+                const auto& byClass = c.narrowStringsByPitchClass[k];
+                unsigned strings = 0;
+                for (unsigned bits = wanted; bits; bits &= bits - 1)
+                    strings |= byClass[static_cast<std::size_t>(std::countr_zero(bits))];
+                played[k] = strings;
+                const std::uint16_t score = scores[strings];
+                heap[i] = rank(score >> 8, score & 0xFF,
+                               static_cast<std::uint64_t>(c.controlCount[k]), k);
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t k = qualifying[i];
+                const auto& byClass = c.stringsByPitchClass[k];
+                std::uint64_t strings = 0;
+                for (unsigned bits = wanted; bits; bits &= bits - 1)
+                    strings |= byClass[static_cast<std::size_t>(std::countr_zero(bits))];
+                played[k] = strings;
+                heap[i] = rank(static_cast<std::uint64_t>(largestBlock(c, strings)),
+                               static_cast<std::uint64_t>(countBits(strings)),
+                               static_cast<std::uint64_t>(c.controlCount[k]), k);
+            }
+        }
         supersetKept.clear();
         kept.clear();
-        while (!heap.empty() && kept.size() < limit) {
-            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-            const auto k = static_cast<std::size_t>(heap.back() & 0xFFFFFFFFu);
-            heap.pop_back();
+        auto consider = [&](std::uint64_t key) {
+            const auto k = static_cast<std::size_t>(key & 0xFFFFFFFFu);
             // A position that only adds controls to one already kept is dropped.
-            bool dropped = false;
             for (std::size_t other : supersetKept)
-                if ((dropped = isProperSubset(c, other, k))) break;
-            if (dropped) continue;
+                if (isProperSubset(c, other, k)) return;
             supersetKept.push_back(k);
             // So is one that plays the same notes on the same strings as one kept.
             for (std::size_t other : kept)
-                if ((dropped = samePlayedNotes(c, other, played[other], k, played[k]))) break;
-            if (dropped) continue;
+                if (samePlayedNotes(c, other, played[other], k, played[k])) return;
             kept.push_back(k);
+        };
+        // Usually the first few ranked positions fill the fret: take them from a heap, and sort
+        // the rest only when the filters drop many.
+        constexpr std::size_t kHeapPops = 8;
+        std::make_heap(heap.begin(), heap.end(), std::greater<>());
+        for (std::size_t pops = 0; pops < kHeapPops && !heap.empty() && kept.size() < limit;
+             ++pops) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+            consider(heap.back());
+            heap.pop_back();
+        }
+        if (kept.size() < limit && !heap.empty()) {
+            std::sort(heap.begin(), heap.end());
+            for (std::size_t i = 0; i < heap.size() && kept.size() < limit; ++i)
+                consider(heap[i]);
         }
         for (std::size_t k : kept) {
-            const VoicingScore score{largestBlock(c, played[k]), std::popcount(played[k]),
+            const VoicingScore score{largestBlock(c, played[k]), countBits(played[k]),
                                      c.controlCount[k]};
             out.push_back(makeVoicing(c, k, fret, played[k], rootPitch, score, parentScale));
         }
