@@ -1,0 +1,92 @@
+#include "copedent_argument.h"
+
+#include "command_registry.h"
+
+#include "core/copedent/cop_file.h"
+#include "core/copedent/copedent_utils.h"
+#include "core/copedent/default_copedents.h"
+#include "core/theory/notes.h"
+#include "core/util/log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quendel::cli {
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+
+bool looksLikeFile(const std::string& value) {
+    return value.ends_with(".cop") || value.find('/') != std::string::npos ||
+           std::filesystem::is_regular_file(value);
+}
+
+Copedent readCopFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw UsageError{"cannot read the copedent file '" + path + "'"};
+    if (std::filesystem::file_size(path, error) > kMaxFileSize || error)
+        throw UsageError{"the copedent file '" + path + "' is too large"};
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) throw UsageError{"cannot read the copedent file '" + path + "'"};
+    const Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) throw UsageError{"the copedent file '" + path + "' is not JSON"};
+    // The check logs why a file is refused; that reason joins the one-line error instead.
+    std::string reason;
+    const LogSink previous = setLogSink([&](const std::string& line) { reason = line; });
+    CopFileCheck check = checkCopedentFile(json);
+    setLogSink(previous);
+    if (!check.ok || !check.copedent) {
+        const auto colon = reason.find(": ");
+        if (colon != std::string::npos) reason = reason.substr(colon + 2);
+        throw UsageError{path + ": " + check.message + (reason.empty() ? "" : " (" + reason + ")")};
+    }
+    return std::move(*check.copedent);
+}
+
+} // namespace
+
+Copedent loadCopedentArgument(const std::string& value) {
+    Copedent copedent;
+    if (const Copedent* builtIn = findDefaultCopedent(value))
+        copedent = *builtIn;
+    else if (looksLikeFile(value))
+        copedent = readCopFile(value);
+    else
+        throw UsageError{"unknown copedent '" + value + "' (see quendel-cli copedents)"};
+    for (const auto& s : copedent.strings)
+        if (!isValidNote(s.openNote))
+            throw UsageError{"string " + std::to_string(s.id) +
+                             " of the copedent has the open note '" + s.openNote +
+                             "', which is not a note"};
+    return copedent;
+}
+
+ControlArguments checkControlArguments(const Copedent& copedent, const std::string& pedals,
+                                       const std::string& levers, const std::string& mechanisms) {
+    ControlArguments out{splitList(pedals), splitList(levers), splitList(mechanisms)};
+    for (const auto& id : out.pedals)
+        if (!copedent.findPedal(id)) throw UsageError{"the copedent has no pedal '" + id + "'"};
+    for (const auto& id : out.levers) {
+        const Control* lever = copedent.findLever(id);
+        if (!lever || !lever->active)
+            throw UsageError{"the copedent has no active knee lever '" + id + "'"};
+    }
+    for (const auto& id : out.mecs)
+        if (!copedent.findMechanism(id))
+            throw UsageError{"the copedent has no mechanism '" + id + "'"};
+    for (const auto* ids : {&out.pedals, &out.levers, &out.mecs})
+        for (std::size_t i = 0; i < ids->size(); ++i)
+            for (std::size_t j = i + 1; j < ids->size(); ++j)
+                if ((*ids)[i] == (*ids)[j]) throw UsageError{"'" + (*ids)[i] + "' is given twice"};
+    const CombinationCheck check =
+        isFullCombinationValid(out.pedals, out.levers, out.mecs, copedent);
+    if (!check.valid) throw UsageError{check.message};
+    return out;
+}
+
+} // namespace quendel::cli
