@@ -39,6 +39,40 @@ const std::vector<TypeInfo>& typeInfos() {
     return infos;
 }
 
+// For every set of pitch classes, the catalogue positions of the types that hold it, in
+// catalogue order: the identification then scores only types a reading can be.
+struct TypesHolding {
+    std::vector<std::uint32_t> begin; // 4097 offsets into `types`
+    std::vector<std::uint16_t> types;
+};
+
+const TypesHolding& typesHolding() {
+    static const TypesHolding table = [] {
+        const auto& infos = typeInfos();
+        std::vector<std::uint32_t> count(4096, 0);
+        auto eachSubset = [](std::uint16_t mask, auto&& visit) {
+            for (std::uint16_t sub = mask;; sub = static_cast<std::uint16_t>((sub - 1) & mask)) {
+                visit(sub);
+                if (sub == 0) break;
+            }
+        };
+        for (const auto& info : infos)
+            eachSubset(info.mask, [&](std::uint16_t sub) { ++count[sub]; });
+        TypesHolding out;
+        out.begin.assign(4097, 0);
+        for (std::size_t m = 0; m < 4096; ++m)
+            out.begin[m + 1] = out.begin[m] + count[m];
+        out.types.resize(out.begin[4096]);
+        std::vector<std::uint32_t> next(out.begin.begin(), out.begin.end() - 1);
+        for (std::size_t i = 0; i < infos.size(); ++i)
+            eachSubset(infos[i].mask, [&](std::uint16_t sub) {
+                out.types[next[sub]++] = static_cast<std::uint16_t>(i);
+            });
+        return out;
+    }();
+    return table;
+}
+
 int mod12(int v) {
     return ((v % 12) + 12) % 12;
 }
@@ -59,8 +93,8 @@ bool onlyOneOfBoth(std::uint16_t type, std::uint16_t played, int a, int b) {
     return has(type, a) && has(type, b) && has(played, a) != has(played, b);
 }
 
-double scoreOf(const TypeInfo& info, std::uint16_t played) {
-    double score = static_cast<double>(std::popcount(played)) / info.size * 1000;
+double scoreOf(const TypeInfo& info, std::uint16_t played, int playedCount) {
+    double score = static_cast<double>(playedCount) / info.size * 1000;
     const bool third = (played & kThirds) != 0;
     const bool seventh = (played & kSevenths) != 0;
     if (third && seventh) score += 150;
@@ -114,13 +148,16 @@ std::vector<ChordReading> readingsOf(const std::vector<StringNote>& notes,
         double score;
     };
     std::vector<Best> best;
+    const auto& infos = typeInfos();
+    const auto& holding = typesHolding();
     for (int root = 0; root < 12; ++root) {
         const std::uint16_t p = rotateDown(played.pitchClasses, root);
+        const int playedCount = std::popcount(p);
         std::optional<Best> pick;
-        for (const auto& info : typeInfos()) {
-            if (p & ~info.mask) continue; // a played tone lies outside the type
+        for (std::uint32_t i = holding.begin[p]; i < holding.begin[p + 1u]; ++i) {
+            const TypeInfo& info = infos[holding.types[i]];
             if (onlyOneOfBoth(info.mask, p, 3, 4) || onlyOneOfBoth(info.mask, p, 10, 11)) continue;
-            const double score = scoreOf(info, p);
+            const double score = scoreOf(info, p, playedCount);
             if (!pick || score > pick->score) pick = Best{root, &info, p, score};
         }
         if (pick) best.push_back(*pick);

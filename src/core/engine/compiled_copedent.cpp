@@ -112,6 +112,9 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
                                                     : CompiledCopedent::kIncludeSplit;
             if (effect.isMuted) continue;
             c.pitch[cell] = openPitch[s] + effect.change;
+            // Notes below octave 0 are refused when measured as text; leave such copedents to
+            // the note-by-note search, which fails the same way.
+            if (c.pitch[cell] < 0) return nullptr;
             const int pc = mod12(c.pitch[cell]);
             c.stringsByPitchClass[k][static_cast<std::size_t>(pc)] |= std::uint64_t(1) << s;
             c.pitchClasses[k] |= static_cast<std::uint16_t>(1u << pc);

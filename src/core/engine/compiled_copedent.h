@@ -55,8 +55,8 @@ struct CompiledCopedent {
 // The compiled tables of a copedent. Results are remembered for a few copedents, found by
 // comparing everything the search reads (strings, controls, mechanism rules, splits) and never
 // by id, so a copedent edited under the same id is compiled afresh. Throws NoteError when an open
-// note is not a note. Copedents with more strings than kMaxStrings answer null; the search then
-// works note by note.
+// note is not a note. Copedents with more strings than kMaxStrings, or whose controls lower a
+// string below octave 0, answer null; the search then works note by note.
 std::shared_ptr<const CompiledCopedent> compileCopedent(const Copedent& copedent);
 
 // True when the search reads the same content from both copedents (names, metadata and ids

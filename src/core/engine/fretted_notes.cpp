@@ -3,6 +3,7 @@
 #include "core/theory/notes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quendel {
 
@@ -64,6 +65,7 @@ std::vector<StringNote> calculateFrettedNotesWithEffects(const std::vector<Strin
                                                          const std::vector<std::string>& mecs,
                                                          std::string_view rootNote, int fret) {
     const std::string root = normalizeNote(rootNote);
+    std::optional<int> rootPitch; // measured on first use, as the note-by-note rule would
     const auto engaged = resolveControls(copedent, pedals, levers, mecs);
     std::vector<StringNote> out;
     out.reserve(strings.size());
@@ -82,8 +84,15 @@ std::vector<StringNote> calculateFrettedNotesWithEffects(const std::vector<Strin
         if (effect.isMuted) {
             note.isMuted = true;
         } else {
-            note.finalNote = effect.change == 0 ? fretted : getNoteAtOffset(fretted, effect.change);
-            note.semitonesFromRoot = getSemitonesBetween(root, *note.finalNote);
+            // `fretted` is a valid note in sharp spelling, so pitch arithmetic is exact from here.
+            const int pitch = absolutePitch(fretted) + effect.change;
+            note.finalNote = effect.change == 0 ? fretted : noteFromPitch(pitch);
+            if (pitch < 0) { // below octave 0: measured as text, which refuses such notes
+                note.semitonesFromRoot = getSemitonesBetween(root, *note.finalNote);
+            } else {
+                if (!rootPitch) rootPitch = getSemitonesBetween("C0", root);
+                note.semitonesFromRoot = pitch - *rootPitch;
+            }
         }
         out.push_back(std::move(note));
     }

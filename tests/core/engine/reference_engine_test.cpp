@@ -431,6 +431,16 @@ TEST(ReferenceEngine, SearchesAgreeOverChordsRootsAndResultCounts) {
     EXPECT_GT(searches, 150);
 }
 
+TEST(ReferenceEngine, NotesBelowOctaveZeroFailAlike) {
+    // Such notes are refused when measured as text; the fast search must not answer instead.
+    const Copedent low = testing::makeCopedent({"C#0", "E1", "G0"}, {{"P1", {{1, -2}}}});
+    EXPECT_THROW(plain::search(low, "C4", {0, 4, 7}, 1), NoteError);
+    EXPECT_THROW(findChordVoicings(low, "C4", {0, 4, 7}, 1), NoteError);
+    const Copedent fine = testing::makeCopedent({"C#0", "E1", "G0"}, {{"P1", {{1, -1}}}});
+    EXPECT_EQ(asJson(findChordVoicings(fine, "C4", {0, 4, 7}, 2)),
+              asJson(plain::search(fine, "C4", {0, 4, 7}, 2)));
+}
+
 TEST(ReferenceEngine, IdentificationAgrees) {
     struct Setup {
         const Copedent* copedent;
