@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -22,17 +24,24 @@ std::vector<int> intervalsOf(std::string_view type) {
 
 const char* const kTypes[] = {"Major Triad", "7", "Major 13"};
 
-// A search as the Chord Finder makes it after a copedent change: the cache holds nothing.
+// On a shared machine the fastest of several runs is the figure closest to the work itself.
+double fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+// A search as the Chord Finder makes it after a copedent change: the cache holds nothing. Only
+// the search is timed, not the clearing before it.
 void coldSearch(benchmark::State& state) {
     const Copedent& copedent = DEFAULT_COPEDENTS()[static_cast<std::size_t>(state.range(0))];
     const auto intervals = intervalsOf(kTypes[state.range(1)]);
     const int perFret = static_cast<int>(state.range(2));
     std::size_t results = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         clearEntireChordCache();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         auto found = findChordVoicingsWithCache(copedent, "E4", intervals, perFret);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         results = found.size();
         benchmark::DoNotOptimize(found);
     }
@@ -41,6 +50,9 @@ void coldSearch(benchmark::State& state) {
 }
 BENCHMARK(coldSearch)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {1, 5}})
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 
 // The search alone, without the cache's bookkeeping and without pausing the clock.
@@ -55,7 +67,11 @@ void uncachedSearch(benchmark::State& state) {
     state.SetLabel(copedent.name + ", " + kTypes[state.range(1)] +
                    ", N=" + std::to_string(perFret));
 }
-BENCHMARK(uncachedSearch)->ArgsProduct({{3}, {0, 1, 2}, {1, 5}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(uncachedSearch)
+    ->ArgsProduct({{3}, {0, 1, 2}, {1, 5}})
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 void cachedSearch(benchmark::State& state) {
     const Copedent& copedent = DEFAULT_COPEDENTS()[3];
@@ -69,7 +85,12 @@ void cachedSearch(benchmark::State& state) {
     }
     state.SetLabel(copedent.name + ", Major Triad, N=" + std::to_string(perFret));
 }
-BENCHMARK(cachedSearch)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cachedSearch)
+    ->Arg(1)
+    ->Arg(5)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 // Six strings of the E9 at fret 5 with P1+P2 and LKL.
 void decipherSixStrings(benchmark::State& state) {
@@ -80,7 +101,10 @@ void decipherSixStrings(benchmark::State& state) {
         benchmark::DoNotOptimize(readings);
     }
 }
-BENCHMARK(decipherSixStrings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(decipherSixStrings)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same, handing in a plain copedent that the results then share a copy of.
 void decipherSixStringsCopying(benchmark::State& state) {
@@ -91,7 +115,10 @@ void decipherSixStringsCopying(benchmark::State& state) {
         benchmark::DoNotOptimize(readings);
     }
 }
-BENCHMARK(decipherSixStringsCopying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(decipherSixStringsCopying)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 void scaleOnFretboard(benchmark::State& state) {
     const Copedent& copedent = DEFAULT_COPEDENTS()[static_cast<std::size_t>(state.range(0))];
@@ -101,6 +128,11 @@ void scaleOnFretboard(benchmark::State& state) {
     }
     state.SetLabel(copedent.name + ", Bb Mixolydian");
 }
-BENCHMARK(scaleOnFretboard)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(scaleOnFretboard)
+    ->Arg(0)
+    ->Arg(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

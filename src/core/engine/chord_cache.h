@@ -46,7 +46,7 @@ public:
     std::size_t clearAll();
 
     std::size_t size() const;
-    std::optional<Entry> entry(const Key& key) const; // a copy, for inspection
+    std::optional<Entry> entry(const Key& key) const; // a copy, to look at
     static Key keyFor(const Copedent& copedent, std::string_view root,
                       const std::vector<int>& intervals, int resultsPerFret);
 

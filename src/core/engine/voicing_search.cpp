@@ -188,6 +188,7 @@ std::vector<Voicing> searchCompiled(const CompiledCopedent& c, int rootPitch, st
                                     int resultsPerFret) {
     const std::size_t combos = c.combinations.size();
     std::vector<Voicing> out;
+    out.reserve(kFrets * std::min(combos, static_cast<std::size_t>(resultsPerFret)));
     std::vector<std::uint64_t> heap;
     heap.reserve(combos);
     std::vector<std::uint32_t> qualifying(combos);

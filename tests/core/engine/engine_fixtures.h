@@ -27,12 +27,12 @@ inline const Copedent& e9() {
 }
 
 // Small copedents written for one rule each.
-struct ControlSpec {
+struct ControlDef {
     std::string id;
     std::vector<std::pair<int, int>> changes;
 };
 
-struct SplitSpec {
+struct SplitDef {
     int stringId;
     std::string a, b;
     int change;
@@ -40,21 +40,21 @@ struct SplitSpec {
 };
 
 inline Copedent makeCopedent(const std::vector<std::string>& openNotes,
-                             const std::vector<ControlSpec>& pedals,
-                             const std::vector<ControlSpec>& levers = {},
-                             const std::vector<ControlSpec>& mechanisms = {},
+                             const std::vector<ControlDef>& pedals,
+                             const std::vector<ControlDef>& levers = {},
+                             const std::vector<ControlDef>& mechanisms = {},
                              const MechanismCombinations& combinations = {},
-                             const std::vector<SplitSpec>& splits = {}) {
+                             const std::vector<SplitDef>& splits = {}) {
     Copedent c;
     c.id = "custom-test";
     c.name = "Test";
     int id = 1;
     for (const auto& note : openNotes)
         c.strings.push_back({id++, note, Json()});
-    auto control = [](const ControlSpec& spec) {
+    auto control = [](const ControlDef& def) {
         Control out;
-        out.id = out.name = spec.id;
-        out.changes = spec.changes;
+        out.id = out.name = def.id;
+        out.changes = def.changes;
         return out;
     };
     for (const auto& p : pedals)
