@@ -1,5 +1,6 @@
 #include "engine_fixtures.h"
 
+#include "core/engine/compiled_copedent.h"
 #include "core/engine/control_combinations.h"
 #include "core/engine/fretted_notes.h"
 #include "core/engine/octave_shift.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace quendel {
@@ -247,6 +249,34 @@ TEST(VoicingSearch, AnEditedCopedentUnderTheSameIdIsSearchedAfresh) {
     EXPECT_NE(toJson(before[0]), toJson(after[0]));
     // And back: the original content answers as before.
     EXPECT_EQ(toJson(findChordVoicings(e9(), "E4", {0, 4, 7}, 1)[0]), toJson(before[0]));
+}
+
+TEST(CompiledCopedents, AreReusedOnlyForTheSameSearchContent) {
+    using Edit = std::function<void(Copedent&)>;
+    const std::pair<const char*, Edit> changes[] = {
+        {"open note", [](Copedent& c) { c.strings[0].openNote = "G4"; }},
+        {"string id", [](Copedent& c) { c.strings[9].id = 11; }},
+        {"pedal change", [](Copedent& c) { c.pedals[0].changes[0].second = 1; }},
+        {"lever off", [](Copedent& c) { c.kneeLevers[0].active = false; }},
+        {"split state",
+         [](Copedent& c) { c.detectedSplits[0].isIncludedInCalculation = "include"; }},
+        {"split change", [](Copedent& c) { c.detectedSplits[1].manualSemitoneChange = 3; }},
+        {"mechanism rule",
+         [](Copedent& c) {
+             c.mechanismCombinations.push_back({"M1", {"P1"}});
+         }},
+    };
+    for (const auto& [what, edit] : changes) {
+        Copedent edited = e9();
+        edit(edited);
+        EXPECT_FALSE(sameSearchContent(e9(), edited)) << what;
+    }
+    Copedent renamed = e9();
+    renamed.id = "custom-1";
+    renamed.name = "Other";
+    renamed.pedals[0].name = "A";
+    renamed.metadata.author = "Someone";
+    EXPECT_TRUE(sameSearchContent(e9(), renamed));
 }
 
 TEST(DisplayedControls, OnlyControlsMovingPlayedUnmaskedStrings) {
