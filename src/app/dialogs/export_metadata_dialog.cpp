@@ -15,10 +15,11 @@
 namespace quendel::app {
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {},
+                   bool wrap = false) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     if (!style.isEmpty()) label->setStyleSheet(style);
     return label;
 }
@@ -64,7 +65,7 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* parent, const ExportMetadata
     subtitle_ = plainLabel(kind.isEmpty()
                                ? QString("Configure metadata for your exported file")
                                : QString("Configure metadata for your exported %1 file").arg(kind),
-                           this, "font-size: 13px; color: #4b5563;");
+                           this, "font-size: 13px; color: #4b5563;", true);
     subtitle_->setObjectName("modalSubtitle");
     layout->addWidget(subtitle_);
 
