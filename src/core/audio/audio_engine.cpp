@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quendel {
 namespace {
 
-constexpr std::size_t CHUNK = 256;
+// Four lanes of samples, handled side by side (GCC and Clang vector extensions).
+using Floats4 = float __attribute__((vector_size(16)));
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
 constexpr int FRACTION_BITS = 32 - Waveform::TABLE_BITS;
 constexpr std::uint32_t FRACTION_MASK = (1u << FRACTION_BITS) - 1;
 constexpr float FRACTION_SCALE = 1.0f / float(1u << FRACTION_BITS);
@@ -19,7 +24,10 @@ constexpr std::size_t RESERVED_VOICES = 4096;
 AudioEngine::AudioEngine(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 48000) {
     queue_.reserve(256);
     inbox_.reserve(256);
-    voices_.reserve(RESERVED_VOICES);
+    pool_.reserve(RESERVED_VOICES);
+    freeSlots_.reserve(RESERVED_VOICES);
+    pending_.reserve(RESERVED_VOICES);
+    active_.reserve(RESERVED_VOICES);
 }
 
 std::int64_t AudioEngine::frameAt(double time) const {
@@ -73,47 +81,117 @@ void AudioEngine::takeCommands(std::int64_t blockStart) {
         if (!lock.owns_lock() || queue_.empty()) return;
         std::swap(queue_, inbox_);
     }
+    const auto laterStart = [this](std::uint32_t a, std::uint32_t b) {
+        return pool_[a].startFrame > pool_[b].startFrame;
+    };
     for (Command& command : inbox_) {
         if (command.kind == Command::Kind::Play) {
             command.voice.startFrame = std::max(command.voice.startFrame, blockStart);
-            voices_.push_back(command.voice);
+            std::uint32_t slot;
+            if (!freeSlots_.empty()) {
+                slot = freeSlots_.back();
+                freeSlots_.pop_back();
+                pool_[slot] = command.voice;
+            } else {
+                slot = static_cast<std::uint32_t>(pool_.size());
+                pool_.push_back(command.voice);
+            }
+            pending_.push_back(slot);
+            std::push_heap(pending_.begin(), pending_.end(), laterStart);
             continue;
         }
         const std::int64_t stopFrame = std::max(frameAt(command.time), blockStart);
-        for (Voice& voice : voices_)
-            if (voice.id == command.id) {
-                voice.stopFrame = stopFrame;
-                break;
-            }
+        auto stopIn = [&](const std::vector<std::uint32_t>& slots) {
+            for (std::uint32_t slot : slots)
+                if (pool_[slot].id == command.id) {
+                    pool_[slot].stopFrame = stopFrame;
+                    return true;
+                }
+            return false;
+        };
+        if (!stopIn(active_)) stopIn(pending_);
     }
     inbox_.clear();
+}
+
+void AudioEngine::startVoices(std::int64_t blockEnd) {
+    const auto laterStart = [this](std::uint32_t a, std::uint32_t b) {
+        return pool_[a].startFrame > pool_[b].startFrame;
+    };
+    while (!pending_.empty() && pool_[pending_.front()].startFrame < blockEnd) {
+        std::pop_heap(pending_.begin(), pending_.end(), laterStart);
+        active_.push_back(pending_.back());
+        pending_.pop_back();
+    }
+}
+
+void AudioEngine::freeVoices(std::int64_t blockEnd) {
+    for (std::size_t i = 0; i < active_.size();) {
+        const std::uint32_t slot = active_[i];
+        if (pool_[slot].stopFrame <= blockEnd) {
+            pool_[slot].id = 0;
+            freeSlots_.push_back(slot);
+            active_[i] = active_.back();
+            active_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    activeVoices_.store(active_.size() + pending_.size(), std::memory_order_release);
 }
 
 void AudioEngine::renderVoice(Voice& voice, std::int64_t blockStart, float* out,
                               std::size_t frames) {
     const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(frames);
-    const std::int64_t from = std::max(voice.startFrame, blockStart);
+    std::int64_t frame = std::max(voice.startFrame, blockStart);
     const std::int64_t to = std::min(voice.stopFrame, blockEnd);
-    if (from >= to) return;
 
-    float gains[CHUNK];
     const float* table = voice.table;
     std::uint32_t phase = voice.phase;
     const std::uint32_t step = voice.phaseStep;
-    for (std::int64_t chunkStart = from; chunkStart < to;
-         chunkStart += static_cast<std::int64_t>(CHUNK)) {
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(CHUNK), to - chunkStart));
-        voice.gain.fill(chunkStart, sampleRate_, gains, n);
-        float* dst = out + (chunkStart - blockStart);
-        for (std::size_t i = 0; i < n; ++i) {
+    while (frame < to) {
+        // One stretch of the gain curve: a constant or a steady exponential slope.
+        const GainAutomation::Run run =
+            voice.gain.runAt(frame, sampleRate_, static_cast<std::size_t>(to - frame));
+        float* dst = out + (frame - blockStart);
+        const std::size_t n = run.frames;
+        std::size_t i = 0;
+
+        // Four frames at a time: the table reads stay scalar, the rest runs side by side, and the
+        // four gains advance independently (each by ratio^4), which keeps the loop short.
+        const auto r = static_cast<float>(run.ratio);
+        const auto g = static_cast<float>(run.value);
+        const float r2 = r * r;
+        Floats4 gains{g, g * r, g * r2, g * r2 * r};
+        const float r4 = r2 * r2;
+        Words4 phases{phase, phase + step, phase + 2 * step, phase + 3 * step};
+        const std::uint32_t step4 = 4 * step;
+        for (; i + 4 <= n; i += 4) {
+            const Words4 index = phases >> FRACTION_BITS;
+            const Floats4 fraction =
+                __builtin_convertvector(Ints4(phases & FRACTION_MASK), Floats4) * FRACTION_SCALE;
+            const Floats4 a{table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
+            const Floats4 b{table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
+                            table[index[3] + 1]};
+            Floats4 mix;
+            std::memcpy(&mix, dst + i, sizeof mix);
+            mix += gains * (a + fraction * (b - a));
+            std::memcpy(dst + i, &mix, sizeof mix);
+            gains *= r4;
+            phases += step4;
+        }
+        phase = phases[0];
+        double gain = double(gains[0]);
+        for (; i < n; ++i) {
             const std::uint32_t index = phase >> FRACTION_BITS;
             const float fraction = static_cast<float>(phase & FRACTION_MASK) * FRACTION_SCALE;
             const float a = table[index];
             const float sample = a + fraction * (table[index + 1] - a);
-            dst[i] += gains[i] * sample;
+            dst[i] += static_cast<float>(gain) * sample;
+            gain *= run.ratio;
             phase += step;
         }
+        frame += static_cast<std::int64_t>(run.frames);
     }
     voice.phase = phase;
 }
@@ -122,12 +200,11 @@ void AudioEngine::render(float* out, std::size_t frames) {
     const std::int64_t blockStart = framesRendered();
     const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(frames);
     takeCommands(blockStart);
+    startVoices(blockEnd);
     std::fill(out, out + frames, 0.0f);
-    for (Voice& voice : voices_)
-        if (voice.startFrame < blockEnd && voice.stopFrame > blockStart)
-            renderVoice(voice, blockStart, out, frames);
-    std::erase_if(voices_, [blockEnd](const Voice& v) { return v.stopFrame <= blockEnd; });
-    activeVoices_.store(voices_.size(), std::memory_order_release);
+    for (std::uint32_t slot : active_)
+        renderVoice(pool_[slot], blockStart, out, frames);
+    freeVoices(blockEnd);
     frames_.store(blockEnd, std::memory_order_release);
 }
 
@@ -135,8 +212,8 @@ void AudioEngine::discard(std::size_t frames) {
     const std::int64_t blockStart = framesRendered();
     const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(frames);
     takeCommands(blockStart);
-    std::erase_if(voices_, [blockEnd](const Voice& v) { return v.stopFrame <= blockEnd; });
-    activeVoices_.store(voices_.size(), std::memory_order_release);
+    startVoices(blockEnd);
+    freeVoices(blockEnd);
     frames_.store(blockEnd, std::memory_order_release);
 }
 

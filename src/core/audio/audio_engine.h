@@ -90,6 +90,10 @@ private:
 
     std::int64_t frameAt(double time) const;
     void takeCommands(std::int64_t blockStart);
+    // Moves the voices that start before blockEnd from pending to active.
+    void startVoices(std::int64_t blockEnd);
+    // Frees the active voices that have stopped by blockEnd.
+    void freeVoices(std::int64_t blockEnd);
     void renderVoice(Voice& voice, std::int64_t blockStart, float* out, std::size_t frames);
 
     const int sampleRate_;
@@ -104,9 +108,14 @@ private:
     // releases one.
     std::vector<std::shared_ptr<const Waveform>> waves_; // guarded by queueMutex_
 
-    // Render side.
+    // Render side: voices stay in place in the pool; the lists hold their indexes. Pending voices
+    // form a heap ordered by start frame, so a whole progression scheduled ahead costs nothing
+    // until its notes begin.
     std::vector<Command> inbox_;
-    std::vector<Voice> voices_;
+    std::vector<Voice> pool_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<std::uint32_t> active_;
 };
 
 } // namespace quendel

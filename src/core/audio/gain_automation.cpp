@@ -62,51 +62,47 @@ double GainAutomation::valueAt(double time) const {
     return exponentialValue(v0, next.value, (time - t0) / (next.time - t0));
 }
 
+GainAutomation::Run GainAutomation::runAt(std::int64_t frame, double sampleRate,
+                                          std::size_t limit) const {
+    const double time = static_cast<double>(frame) / sampleRate;
+    const std::size_t before = eventsUpTo(time);
+
+    // The frames up to (not including) the next event share one formula.
+    std::size_t length = limit;
+    auto endAt = [&](double eventTime) {
+        const double span = std::ceil(eventTime * sampleRate) - static_cast<double>(frame);
+        if (span < static_cast<double>(length))
+            length = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(span, 0.0)));
+    };
+    if (before < count_) endAt(events_[before].time);
+
+    const bool ramp = before < count_ && events_[before].kind == Kind::ExponentialRamp;
+    const double t0 = before == 0 ? origin_ : events_[before - 1].time;
+    const double v0 = before == 0 ? default_ : events_[before - 1].value;
+    if (ramp && time < t0) {
+        // A leading ramp that has not begun yet.
+        endAt(t0);
+        return {default_, 1.0, length};
+    }
+    if (!ramp) return {v0, 1.0, length};
+
+    const double v1 = events_[before].value;
+    const double t1 = events_[before].time;
+    if (v0 == 0.0 || v0 * v1 <= 0.0) return {v0, 1.0, length};
+    // Exact at the first frame, then one multiplication per frame.
+    return {exponentialValue(v0, v1, (time - t0) / (t1 - t0)),
+            std::pow(v1 / v0, 1.0 / ((t1 - t0) * sampleRate)), length};
+}
+
 void GainAutomation::fill(std::int64_t firstFrame, double sampleRate, float* out,
                           std::size_t count) const {
     std::size_t k = 0;
     while (k < count) {
-        const double frame = static_cast<double>(firstFrame + static_cast<std::int64_t>(k));
-        const double time = frame / sampleRate;
-        const std::size_t before = eventsUpTo(time);
-
-        // The frames up to (not including) the next event share one formula.
-        std::size_t end = count;
-        if (before < count_) {
-            const double nextFrame = std::ceil(events_[before].time * sampleRate);
-            const double span = nextFrame - static_cast<double>(firstFrame);
-            end = std::min<std::size_t>(count, static_cast<std::size_t>(std::max(span, 0.0)));
-            end = std::max(end, k + 1);
-        }
-
-        const bool ramp = before < count_ && events_[before].kind == Kind::ExponentialRamp;
-        const double t0 = before == 0 ? origin_ : events_[before - 1].time;
-        if (ramp && time < t0) {
-            const double originFrame = std::ceil(t0 * sampleRate) - static_cast<double>(firstFrame);
-            end =
-                std::max(std::min<std::size_t>(end, static_cast<std::size_t>(originFrame)), k + 1);
-        }
-        if (!ramp || time < t0) {
-            const double v = before == 0 ? default_ : events_[before - 1].value;
-            std::fill(out + k, out + end, static_cast<float>(v));
-            k = end;
-            continue;
-        }
-
-        const double v0 = before == 0 ? default_ : events_[before - 1].value;
-        const double v1 = events_[before].value;
-        const double t1 = events_[before].time;
-        if (v0 == 0.0 || v0 * v1 <= 0.0) {
-            std::fill(out + k, out + end, static_cast<float>(v0));
-            k = end;
-            continue;
-        }
-        // Exact at the first frame, then one multiplication per frame.
-        const double perFrame = std::pow(v1 / v0, 1.0 / ((t1 - t0) * sampleRate));
-        double v = exponentialValue(v0, v1, (time - t0) / (t1 - t0));
-        for (; k < end; ++k) {
+        const Run run = runAt(firstFrame + static_cast<std::int64_t>(k), sampleRate, count - k);
+        double v = run.value;
+        for (std::size_t end = k + run.frames; k < end; ++k) {
             out[k] = static_cast<float>(v);
-            v *= perFrame;
+            v *= run.ratio;
         }
     }
 }

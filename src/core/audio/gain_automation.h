@@ -32,6 +32,15 @@ public:
 
     double valueAt(double time) const;
 
+    // From a frame on, the values follow value · ratio^k for the next `frames` frames (k = 0, 1,
+    // ...; 1 <= frames <= limit): the run lasts until the next event.
+    struct Run {
+        double value;
+        double ratio;
+        std::size_t frames;
+    };
+    Run runAt(std::int64_t frame, double sampleRate, std::size_t limit) const;
+
     // The values at frames firstFrame, firstFrame + 1, ... (frame n is at n / sampleRate).
     void fill(std::int64_t firstFrame, double sampleRate, float* out, std::size_t count) const;
 

@@ -65,14 +65,14 @@ bool writeWavFile(const std::filesystem::path& path, std::span<const float> samp
     temp += ".tmp-" + std::to_string(random());
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return fail("cannot write " + temp.string());
+        if (!file) return fail("cannot write " + path.string());
         file.write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return fail("cannot write " + temp.string());
+            return fail("cannot write " + path.string());
         }
     }
     std::error_code ec;

@@ -12,19 +12,22 @@
 
 namespace quendel::testing {
 
-// The amplitude of the component at `frequency` in samples [from, to): for a sine of amplitude a
-// over whole cycles this is a.
+// The amplitude of the component at `frequency` in samples [from, to), seen through a Hann
+// window: for a steady sine of amplitude a this is a.
 inline double amplitudeAt(const std::vector<float>& x, double frequency, double sampleRate,
                           std::size_t from, std::size_t to) {
     std::complex<double> sum = 0.0;
     const std::complex<double> step =
         std::polar(1.0, -2.0 * std::numbers::pi * frequency / sampleRate);
     std::complex<double> rotation = 1.0;
+    const double length = double(to - from);
     for (std::size_t n = from; n < to; ++n) {
-        sum += double(x[n]) * rotation;
+        const double window =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(n - from) / length);
+        sum += double(x[n]) * window * rotation;
         rotation *= step;
     }
-    return 2.0 * std::abs(sum) / double(to - from);
+    return 4.0 * std::abs(sum) / length;
 }
 
 // The gain applied to a tone that started at `startFrame`: the sample divided by the unit
