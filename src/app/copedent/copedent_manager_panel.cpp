@@ -1,34 +1,113 @@
 #include "app/copedent/copedent_manager_panel.h"
 
+#include "app/copedent/social_links_label.h"
+#include "app/dialogs/confirmation_modal.h"
+#include "app/dialogs/conflict_resolution_dialog.h"
+#include "app/dialogs/export_metadata_dialog.h"
+#include "app/dialogs/import_summary_dialog.h"
+#include "app/favorites/favorite_chords_manager.h"
 #include "app/frame/frame_model.h"
+#include "app/host/platform.h"
+#include "core/copedent/copedent_library.h"
+#include "core/util/log.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quendel::app {
+namespace {
+
+const QString kCreateNew = QStringLiteral("__create_new__");
+const FileFilter kCopedentFilter{"PSG Copedent", {"cop"}};
+
+QPushButton* actionButton(const QString& text, const QString& colour, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: white; border: none;"
+                             " border-radius: 6px; padding: 6px 14px; font-weight: 600; }"
+                             "QPushButton:hover { background: %2; }"
+                             "QPushButton:disabled { background: #d1d5db; color: #f9fafb; }")
+                         .arg(colour, QColor(colour).darker(115).name()));
+    return b;
+}
+
+QLabel* richLabel(const QString& html, QWidget* parent) {
+    auto* label = new QLabel(html, parent);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString escaped(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+} // namespace
 
 CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName("copedentManager");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
+    layout->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    favorites_ = new QPushButton(QString::fromUtf8("⭐ Manage Favorites"), this);
+    favorites_->setObjectName("manageFavorites");
+    favorites_->setToolTip("Manage all favorite chords and customizations for this copedent");
+    favorites_->setCursor(Qt::PointingHandCursor);
+    favorites_->setStyleSheet("QPushButton { background: #fef3c7; color: #92400e; border: 1px"
+                              " solid #fcd34d; border-radius: 6px; padding: 5px 12px;"
+                              " font-weight: 600; } QPushButton:hover { background: #fde68a; }");
+    top->addWidget(favorites_);
+    top->addStretch();
     auto* label = new QLabel("Current Copedent:", this);
     label->setStyleSheet("font-weight: 600;");
     selector_ = new QComboBox(this);
     selector_->setObjectName("copedentSelector");
     selector_->setMinimumWidth(280);
-    row->addWidget(label);
-    row->addWidget(selector_);
-    row->addStretch();
-    layout->addLayout(row);
+    top->addWidget(label);
+    top->addWidget(selector_);
+    top->addStretch();
+    // Balances the favourites button so that the choice stays centred.
+    auto* spacer = new QWidget(this);
+    spacer->setFixedWidth(favorites_->sizeHint().width());
+    top->addWidget(spacer);
+    layout->addLayout(top);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    import_ = actionButton("Import Copedent", "#0891b2", this);
+    import_->setObjectName("importCopedent");
+    export_ = actionButton("Export Copedent", "#16a34a", this);
+    export_->setObjectName("exportCopedent");
+    edit_ = actionButton("Edit Copedent", "#2563eb", this);
+    edit_->setObjectName("editCopedent");
+    delete_ = actionButton("Delete Copedent", "#dc2626", this);
+    delete_->setObjectName("deleteCopedent");
+    for (auto* b : {import_, export_, edit_, delete_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    infoHost_ = new QWidget(this);
+    auto* infoLayout = new QVBoxLayout(infoHost_);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(infoHost_);
 
     connect(selector_, &QComboBox::activated, this, [this](int index) {
         if (rebuilding_) return;
         const QString id = selector_->itemData(index).toString();
+        if (id == kCreateNew) {
+            rebuild(); // the choice shows the selected copedent again
+            handleCreateNewCopedent(model_.frame(), std::nullopt);
+            return;
+        }
         for (const auto& c : model_.frame().allCopedents()) {
             if (QString::fromStdString(c.id) == id) {
                 model_.frame().selectCopedent(c);
@@ -36,6 +115,12 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
             }
         }
     });
+    connect(favorites_, &QPushButton::clicked, this, &CopedentManagerPanel::openFavoritesManager);
+    connect(import_, &QPushButton::clicked, this, &CopedentManagerPanel::importCopedent);
+    connect(export_, &QPushButton::clicked, this, &CopedentManagerPanel::exportCopedent);
+    connect(edit_, &QPushButton::clicked, this,
+            [this] { handleEditCurrentCopedent(model_.frame()); });
+    connect(delete_, &QPushButton::clicked, this, &CopedentManagerPanel::deleteSelectedCopedent);
     connect(&model_, &FrameModel::changed, this, [this](FrameChange change) {
         if (change == FrameChange::SelectedCopedent || change == FrameChange::CustomCopedents)
             rebuild();
@@ -51,9 +136,173 @@ void CopedentManagerPanel::rebuild() {
         const QString name = QString::fromStdString(c.name);
         selector_->addItem(c.isCustom() ? name : "Def - " + name, QString::fromStdString(c.id));
     }
+    selector_->addItem("Create New...", kCreateNew);
     selector_->setCurrentIndex(
         selector_->findData(QString::fromStdString(frame.selectedCopedent.id)));
     rebuilding_ = false;
+
+    const bool custom = isCustomCopedent(frame.selectedCopedent);
+    delete_->setEnabled(custom);
+    delete_->setToolTip(custom ? "Delete the current custom copedent"
+                               : "Only custom copedents can be deleted");
+    rebuildInfoCard();
+}
+
+void CopedentManagerPanel::rebuildInfoCard() {
+    if (infoCard_) {
+        infoHost_->layout()->removeWidget(infoCard_);
+        infoCard_->deleteLater();
+        infoCard_ = nullptr;
+        infoToggle_ = nullptr;
+    }
+    const Copedent& c = model_.frame().selectedCopedent;
+    const CopedentMetadata& m = c.metadata;
+    if (m.description.empty() && m.author.empty() && m.authorBio.empty() && m.socialMedia.empty())
+        return;
+
+    infoCard_ = new QFrame(infoHost_);
+    infoCard_->setObjectName("copedentInfoCard");
+    infoCard_->setStyleSheet("#copedentInfoCard { background: #eff6ff; border: 1px solid #bfdbfe;"
+                             " border-radius: 8px; }");
+    auto* layout = new QVBoxLayout(infoCard_);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(4);
+
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel("Copedent Information: " + QString::fromStdString(c.name), infoCard_);
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet("font-weight: 700; color: #1e3a8a;");
+    head->addWidget(title, 1);
+    if (!m.authorBio.empty() || !m.socialMedia.empty()) {
+        infoToggle_ = new QPushButton(isMetadataExpanded_ ? QString::fromUtf8("Less ▲")
+                                                          : QString::fromUtf8("More ▼"),
+                                      infoCard_);
+        infoToggle_->setObjectName("infoToggle");
+        infoToggle_->setFlat(true);
+        infoToggle_->setCursor(Qt::PointingHandCursor);
+        infoToggle_->setStyleSheet("QPushButton { color: #2563eb; border: none; }");
+        connect(infoToggle_, &QPushButton::clicked, this, [this] {
+            isMetadataExpanded_ = !isMetadataExpanded_;
+            rebuildInfoCard();
+        });
+        head->addWidget(infoToggle_);
+    }
+    layout->addLayout(head);
+
+    if (!m.description.empty())
+        layout->addWidget(richLabel("<b>Description:</b> " + escaped(m.description), infoCard_));
+    if (!m.author.empty())
+        layout->addWidget(
+            richLabel(QString::fromUtf8("👤 <b>Author:</b> ") + escaped(m.author), infoCard_));
+    if (!isMetadataExpanded_) {
+        if (!m.socialMedia.empty()) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(QString::fromUtf8("🔗"), infoCard_));
+            row->addWidget(new SocialLinksLabel(m.socialMedia, infoCard_), 1);
+            layout->addLayout(row);
+        }
+    } else {
+        if (!m.authorBio.empty()) {
+            layout->addWidget(richLabel(QString::fromUtf8("📖 <b>Bio & Credits:</b>"), infoCard_));
+            auto* bio = new QLabel(QString::fromStdString(m.authorBio), infoCard_);
+            bio->setTextFormat(Qt::PlainText);
+            bio->setWordWrap(true);
+            layout->addWidget(bio);
+        }
+        if (!m.socialMedia.empty()) {
+            layout->addWidget(richLabel(QString::fromUtf8("🌐 <b>Social & Links:</b>"), infoCard_));
+            layout->addWidget(new SocialLinksLabel(m.socialMedia, infoCard_));
+        }
+    }
+    infoHost_->layout()->addWidget(infoCard_);
+}
+
+void CopedentManagerPanel::importCopedent() {
+    AppFrame& frame = model_.frame();
+    const auto path = Platform::instance().openFileName(this, "Import Copedent", kCopedentFilter);
+    if (!path) return;
+    QString error;
+    const auto bytes = readUserFile(*path, &error);
+    if (!bytes) {
+        logMessage("CopedentManager: Import error: " + error.toStdString());
+        model_.showToast("Import failed: " + error, "error");
+        return;
+    }
+    const Json object = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (object.is_discarded()) {
+        logMessage("CopedentManager: Import error: the file is not JSON");
+        return;
+    }
+    const ImportOutcome outcome =
+        handleImportCopedent(frame, object, QFileInfo(*path).fileName().toStdString());
+    std::optional<Copedent> stored = outcome.imported;
+    if (outcome.conflict) {
+        const auto choice = ConflictResolutionDialog::ask(
+            this, "copedent", outcome.conflict->existing, outcome.conflict->importing);
+        if (!choice) return;
+        stored = resolveImportConflict(frame, *outcome.conflict, *choice);
+    }
+    if (stored) ImportSummaryDialog::present(this, *stored);
+}
+
+void CopedentManagerPanel::exportCopedent() {
+    AppFrame& frame = model_.frame();
+    const Copedent copedent = frame.selectedCopedent;
+    if (copedent.id.empty() && copedent.name.empty()) {
+        model_.showToast(kNoCopedentToExport, "error");
+        return;
+    }
+    const ExportMetadata defaults = copedentExportDefaults(copedent);
+    ExportMetadataOptions options;
+    options.title = "Export Copedent";
+    options.fileType = "Copedent";
+    options.showExtendedFields = true;
+    options.showTags = false;
+    options.defaultName = QString::fromStdString(defaults.name);
+    options.defaultDescription = QString::fromStdString(defaults.description);
+    options.defaultAuthor = QString::fromStdString(defaults.author);
+    options.defaultAuthorBio = QString::fromStdString(defaults.authorBio.value_or(""));
+    options.defaultSocialMedia = QString::fromStdString(defaults.socialMedia.value_or(""));
+    // A failed write shows the dialog again with what the user had entered.
+    while (auto metadata = ExportMetadataDialog::ask(this, options)) {
+        const CopedentExport file = prepareCopedentExport(copedent, *metadata);
+        const auto path = Platform::instance().saveFileName(
+            this, "Save Copedent As", QString::fromStdString(file.fileName), kCopedentFilter);
+        if (!path) {
+            model_.showToast(kExportCanceled, "info");
+            return;
+        }
+        QString error;
+        if (writeFileAtomically(*path, QByteArray::fromStdString(file.text), &error)) {
+            model_.showToast(QString::fromStdString(copedentExportedMessage(metadata->name)),
+                             "success");
+            return;
+        }
+        logMessage("Error exporting copedent: " + error.toStdString());
+        model_.showToast(kExportFailed, "error");
+        options.defaultName = QString::fromStdString(metadata->name);
+        options.defaultDescription = QString::fromStdString(metadata->description);
+        options.defaultAuthor = QString::fromStdString(metadata->author);
+        options.defaultAuthorBio = QString::fromStdString(metadata->authorBio.value_or(""));
+        options.defaultSocialMedia = QString::fromStdString(metadata->socialMedia.value_or(""));
+    }
+}
+
+void CopedentManagerPanel::deleteSelectedCopedent() {
+    AppFrame& frame = model_.frame();
+    const Copedent copedent = frame.selectedCopedent;
+    if (!handleDeleteCopedent(frame, copedent)) return;
+    if (ConfirmationModal::ask(this, "Delete Copedent",
+                               {{"Are you sure you want to delete the copedent \"" +
+                                 QString::fromStdString(copedent.name) + "\"?"},
+                                {"This action cannot be undone.", true}},
+                               "Delete", "Cancel", ConfirmationModal::Variant::Danger))
+        confirmDeleteCopedent(frame, copedent);
+}
+
+void CopedentManagerPanel::openFavoritesManager() {
+    FavoriteChordsManager manager(model_, model_.frame().selectedCopedent, this);
+    manager.exec();
 }
 
 } // namespace quendel::app

@@ -1,5 +1,6 @@
 #include "app/frame/frame_view.h"
 
+#include "app/copedent/copedent_editor_view.h"
 #include "app/frame/frame_model.h"
 #include "app/views/mode_view.h"
 #include "app/widgets/mode_tab_bar.h"
@@ -61,6 +62,7 @@ FrameView::FrameView(FrameModel& model, QWidget* parent) : QWidget(parent), mode
     connect(reset_, &QPushButton::clicked, this, [this] { model_.frame().resetCurrentMode(); });
     connect(&model_, &FrameModel::changed, this, [this](FrameChange change) {
         if (change == FrameChange::Mode) showMode();
+        if (change == FrameChange::View) showAppView();
     });
     connect(&model_, &FrameModel::toastRequested, toast_, &ToastOverlay::showToast);
     showMode();
@@ -78,6 +80,14 @@ void FrameView::showMode() {
     modeView_ = createModeView(mode, model_, modeArea_->parentWidget());
     modeArea_->addWidget(modeView_);
     toast_->raise();
+}
+
+void FrameView::showAppView() {
+    const AppFrame& frame = model_.frame();
+    if (frame.currentAppView == "copedentEditor")
+        showFullWindowPage(new CopedentEditorView(model_, frame.copedentBeingEdited, pages_));
+    else
+        showFullWindowPage(nullptr);
 }
 
 void FrameView::showFullWindowPage(QWidget* page) {

@@ -28,6 +28,8 @@ public:
 
 private:
     void showMode();
+    // The main screen, or the copedent editor while the frame's view is 'copedentEditor'.
+    void showAppView();
 
     FrameModel& model_;
     QStackedWidget* pages_;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int64_t kNow = 1741944413589; // 2025-03-14T09:26:53.589Z
 
-struct Library : ::testing::Test {
+struct CopedentLibrary : ::testing::Test {
     MemoryStore store;
     std::vector<std::pair<std::string, std::string>> toasts;
     AppFrame frame{
@@ -45,7 +45,7 @@ struct Library : ::testing::Test {
     std::optional<std::string> remembered() const { return store.get(kLastSelectedCopedentKey); }
 };
 
-TEST_F(Library, CancellingTheEditorRestoresTheSelectionItOpenedOn) {
+TEST_F(CopedentLibrary, CancellingTheEditorRestoresTheSelectionItOpenedOn) {
     const Copedent c6 = DEFAULT_COPEDENTS()[1];
     frame.selectCopedent(c6);
     handleEditCurrentCopedent(frame);
@@ -64,7 +64,7 @@ TEST_F(Library, CancellingTheEditorRestoresTheSelectionItOpenedOn) {
     EXPECT_EQ(frame.currentAppView, "copedentEditor");
 }
 
-TEST_F(Library, SavingStoresANewCustomCopedentAndSelectsIt) {
+TEST_F(CopedentLibrary, SavingStoresANewCustomCopedentAndSelectsIt) {
     handleCreateNewCopedent(frame, std::nullopt);
     // A name equal to a default's still makes a new custom copedent.
     const SaveOutcome outcome = handleSaveCopedent(frame, named("Varo C6 5P-4KL", 1));
@@ -90,7 +90,7 @@ TEST_F(Library, SavingStoresANewCustomCopedentAndSelectsIt) {
     EXPECT_EQ(frame.customCopedents[1].id, "custom-1741944413590");
 }
 
-TEST_F(Library, SavingUnderAnExistingCustomNameAsksAndOverwritesInPlace) {
+TEST_F(CopedentLibrary, SavingUnderAnExistingCustomNameAsksAndOverwritesInPlace) {
     const Copedent first = saved("Mine");
     saved("Other");
     frame.selectCopedent(DEFAULT_COPEDENTS()[0]);
@@ -119,7 +119,7 @@ TEST_F(Library, SavingUnderAnExistingCustomNameAsksAndOverwritesInPlace) {
     EXPECT_FALSE(chordCache().entry(ChordCache::keyFor(first, "C4", {0, 4, 7}, 1)));
 }
 
-TEST_F(Library, DeletingKeepsDefaultsAndMovesTheSelectionOnlyWhenNeeded) {
+TEST_F(CopedentLibrary, DeletingKeepsDefaultsAndMovesTheSelectionOnlyWhenNeeded) {
     EXPECT_FALSE(handleDeleteCopedent(frame, DEFAULT_COPEDENTS()[0]));
     EXPECT_EQ(toasts.back(), (std::pair<std::string, std::string>{
                                  "Default copedents cannot be deleted.", "error"}));
@@ -143,7 +143,7 @@ TEST_F(Library, DeletingKeepsDefaultsAndMovesTheSelectionOnlyWhenNeeded) {
     EXPECT_EQ(store.get(kCustomCopedentsKey), "[]");
 }
 
-TEST_F(Library, MalformedCopedentFilesAreRefusedAndChangeNothing) {
+TEST_F(CopedentLibrary, MalformedCopedentFilesAreRefusedAndChangeNothing) {
     Json good = toJson(named("Good"));
     Json outdated = good;
     outdated["detectedSplits"][0]["resolution"] = "include";
@@ -180,7 +180,7 @@ TEST_F(Library, MalformedCopedentFilesAreRefusedAndChangeNothing) {
     }
 }
 
-TEST_F(Library, ImportingStoresACopyUnderANewIdWithItsUnknownFields) {
+TEST_F(CopedentLibrary, ImportingStoresACopyUnderANewIdWithItsUnknownFields) {
     Json file = toJson(named("Imported"));
     file["id"] = "default-varo_e9_3p_5kl_1hs";
     file["maker"] = "someone";
@@ -202,7 +202,7 @@ TEST_F(Library, ImportingStoresACopyUnderANewIdWithItsUnknownFields) {
     EXPECT_EQ(stored["mechanisms"], Json::array()); // a missing list reads as empty
 }
 
-TEST_F(Library, ImportConflictsAreAnsweredBySkipReplaceOrRename) {
+TEST_F(CopedentLibrary, ImportConflictsAreAnsweredBySkipReplaceOrRename) {
     const Copedent mine = saved("Mine");
     Json file = toJson(named("Mine", 1));
     file["fileName"] = "mine.cop";
@@ -240,7 +240,7 @@ TEST_F(Library, ImportConflictsAreAnsweredBySkipReplaceOrRename) {
     EXPECT_EQ(frame.selectedCopedent.id, renamed->id);
 }
 
-TEST_F(Library, ReplacingADefaultOnImportIsRefused) {
+TEST_F(CopedentLibrary, ReplacingADefaultOnImportIsRefused) {
     const ImportOutcome outcome =
         handleImportCopedent(frame, toJson(named("Varo E9 3P-5KL-1HS", 1)));
     ASSERT_TRUE(outcome.conflict);
@@ -252,7 +252,7 @@ TEST_F(Library, ReplacingADefaultOnImportIsRefused) {
     EXPECT_EQ(frame.allCopedents()[0].strings[0].openNote, "F#4");
 }
 
-TEST_F(Library, ExportedCopFilesKeepTheirFieldsAndImportBack) {
+TEST_F(CopedentLibrary, ExportedCopFilesKeepTheirFieldsAndImportBack) {
     Json source = toJson(named("My E9 (custom)!"));
     source["maker"] = "kept";
     source["strings"][0]["gauge"] = 11;

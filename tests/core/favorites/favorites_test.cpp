@@ -38,7 +38,7 @@ TEST(FavoriteId, IsTheBase64OfTheCompactRecordWithOnlyLettersAndDigits) {
               std::string("fallback_").size() + std::to_string(nowMillis()).size() + 1 + 9);
 }
 
-struct Favorites : ::testing::Test {
+struct FavoriteChordStorage : ::testing::Test {
     MemoryStore store;
     LogSink previousLog;
     const FavoriteCopedentInfo info{"Varo E9", ""};
@@ -74,7 +74,7 @@ struct Favorites : ::testing::Test {
     }
 };
 
-TEST_F(Favorites, AStarredShapeIsAFavouriteAtEveryRootOfItsCopedentOnly) {
+TEST_F(FavoriteChordStorage, AStarredShapeIsAFavouriteAtEveryRootOfItsCopedentOnly) {
     FavoriteChordData data = chord("C Major Triad", {"P1", "P2"});
     data.selectedChordType = "Major Triad";
     const auto added = toggleFavoriteStatus(store, "c1", data, info);
@@ -106,7 +106,7 @@ TEST_F(Favorites, AStarredShapeIsAFavouriteAtEveryRootOfItsCopedentOnly) {
     EXPECT_EQ(loadFavoriteChordList(store, "c1")->metadata.totalCount, 0);
 }
 
-TEST_F(Favorites, ChordTypesAndListNamesComeFromWhatIsKnown) {
+TEST_F(FavoriteChordStorage, ChordTypesAndListNamesComeFromWhatIsKnown) {
     const std::pair<FavoriteChordData, std::string> types[] = {
         {chord("Bb Minor 7", {}), "Minor 7"},
         {chord("F## Major Triad (no P5)", {}), "Major Triad (no P5)"},
@@ -123,7 +123,7 @@ TEST_F(Favorites, ChordTypesAndListNamesComeFromWhatIsKnown) {
     EXPECT_EQ(loadFavoriteChordList(store, "b")->metadata.name, "Copedent b Favorites");
 }
 
-TEST_F(Favorites, AddingAgainUpdatesTheRecordAndKeepsItsFirstDate) {
+TEST_F(FavoriteChordStorage, AddingAgainUpdatesTheRecordAndKeepsItsFirstDate) {
     const std::string id = starred();
     addCustomizationToFavorite(store, "c1", id, {{"name", "Mute"}, {"colorStates", muting({3})}});
     setClockForTesting([] { return std::int64_t{1741944414000}; });
@@ -139,7 +139,7 @@ TEST_F(Favorites, AddingAgainUpdatesTheRecordAndKeepsItsFirstDate) {
     EXPECT_EQ(f.customizations->size(), 1u);
 }
 
-TEST_F(Favorites, UnreadableOrUnwritableStoresAreHandled) {
+TEST_F(FavoriteChordStorage, UnreadableOrUnwritableStoresAreHandled) {
     store.set(FAVORITE_CHORD_STORAGE_KEY, "{oops");
     EXPECT_FALSE(isFavoriteChord(store, "c1", chord("C Major Triad", {})));
     EXPECT_TRUE(loadAllFavoriteChordCollections(store).empty());
@@ -160,7 +160,7 @@ TEST_F(Favorites, UnreadableOrUnwritableStoresAreHandled) {
     EXPECT_EQ(store.get(FAVORITE_CHORD_STORAGE_KEY), before);
 }
 
-TEST_F(Favorites, FindsFavouritesByTypeOrFilteredName) {
+TEST_F(FavoriteChordStorage, FindsFavouritesByTypeOrFilteredName) {
     toggleFavoriteStatus(store, "c1", chord("C Major Triad", {"P1"}), info);
     FavoriteChordData filtered = chord("C Major Triad (no P5)", {"P2"});
     filtered.selectedChordType = "Major Triad";
@@ -171,7 +171,7 @@ TEST_F(Favorites, FindsFavouritesByTypeOrFilteredName) {
     EXPECT_TRUE(getFavoritesForChordType(store, "c2", "Major Triad").empty());
 }
 
-TEST_F(Favorites, CustomizationsAreCheckedInOrderAndNumberedAfterTheHighest) {
+TEST_F(FavoriteChordStorage, CustomizationsAreCheckedInOrderAndNumberedAfterTheHighest) {
     EXPECT_EQ(addCustomizationToFavorite(store, "c1", "x", {}).error, "storage_load_error");
     const std::string id = starred();
     EXPECT_EQ(addCustomizationToFavorite(store, "c1", "x", {}).error, "favorite_not_found");
