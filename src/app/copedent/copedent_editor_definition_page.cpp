@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quendel::app {
 namespace {
 
@@ -169,7 +171,9 @@ QWidget* CopedentDefinitionPage::table() {
         refreshString(s.id);
         ++row;
     }
-    grid->setColumnStretch(kFirstControlColumn + static_cast<int>(columns.size()), 1);
+    // Spare width goes to the right of the last column, also while no lever has a column.
+    grid->setColumnStretch(kFirstControlColumn + std::max(1, pedalCount) + std::max(1, leverCount),
+                           1);
     return box;
 }
 

@@ -90,8 +90,12 @@ QWidget* CopedentSplitsPage::table() {
     grid->setVerticalSpacing(0);
     const QStringList heads{"STRING - OPEN TUNING", "P/KL Combo", "Resulting Change (st)",
                             "Action"};
-    for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(tableHeader(heads[c], box), 0, c);
+    for (int c = 0; c < heads.size(); ++c) {
+        auto* head = tableHeader(heads[c], box);
+        static_cast<QLabel*>(head)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        head->setContentsMargins(8, 0, 8, 0);
+        grid->addWidget(head, 0, c);
+    }
 
     const Copedent names = editorControlsCopedent(editor_);
     for (std::size_t i = 0; i < editor_.detectedSplits.size(); ++i) {

@@ -101,6 +101,7 @@ ChangeCell::ChangeCell(CopedentEditor& editor, ControlKind kind, std::string con
     field_->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[-+]?\\d{0,2}"), field_));
     result_ = new NoteButton(this, "(", ")");
+    layout->addStretch();
     layout->addWidget(field_);
     layout->addWidget(result_);
     layout->addStretch();

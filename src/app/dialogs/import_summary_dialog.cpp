@@ -36,10 +36,17 @@ ImportSummaryDialog::ImportSummaryDialog(QWidget* parent, const Copedent& copede
     layout->addWidget(plainLabel("Copedent Imported Successfully", this,
                                  "font-size: 17px; font-weight: 700; color: #15803d;"));
 
+    // "Title: value" with the value escaped and its line breaks kept.
     auto field = [&](const QString& title, const std::string& value) {
         if (value.empty()) return;
-        layout->addWidget(plainLabel(title, this, "font-weight: 700; margin-top: 6px;"));
-        layout->addWidget(plainLabel(QString::fromStdString(value), this, "color: #374151;"));
+        auto* label =
+            new QLabel("<b>" + title + "</b> " +
+                           QString::fromStdString(value).toHtmlEscaped().replace('\n', "<br>"),
+                       this);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setStyleSheet("color: #374151;");
+        layout->addWidget(label);
     };
     field("Name:", copedent.name);
     field("Description:", copedent.metadata.description);
@@ -47,7 +54,8 @@ ImportSummaryDialog::ImportSummaryDialog(QWidget* parent, const Copedent& copede
     field("Author Bio & Credits:", copedent.metadata.authorBio);
     field("Social Media & Links:", copedent.metadata.socialMedia);
 
-    layout->addWidget(plainLabel("Technical Details:", this, "font-weight: 700; margin-top: 6px;"));
+    layout->addSpacing(6);
+    layout->addWidget(plainLabel("Technical Details:", this, "font-weight: 700;"));
     const auto activeLevers = std::count_if(copedent.kneeLevers.begin(), copedent.kneeLevers.end(),
                                             [](const Control& l) { return l.active; });
     layout->addWidget(plainLabel("Strings: " + QString::number(copedent.strings.size()), this));

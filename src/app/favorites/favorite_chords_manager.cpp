@@ -228,8 +228,10 @@ QWidget* FavoriteChordsManager::favoriteCard(const FavoriteChord& f, QWidget* pa
             auto* row = new QHBoxLayout;
             row->setContentsMargins(12, 0, 0, 0);
             row->addWidget(plainLabel(q(c.name), card), 1);
-            row->addWidget(
-                plainLabel("Created: " + localDate(c.dateCreated), card, "color: #6b7280;"));
+            auto* created =
+                plainLabel("Created: " + localDate(c.dateCreated), card, "color: #6b7280;");
+            created->setWordWrap(false);
+            row->addWidget(created);
             auto* del = deleteButton(QString::fromUtf8("🗑️ Delete"), card);
             del->setObjectName("deleteCustomization");
             const int cid = c.id;
