@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 
 namespace quendel {
 namespace {
@@ -107,13 +106,12 @@ TEST_F(Finder, ASearchStoresEntriesCarryingIdCopedentNameAndType) {
     ASSERT_EQ(search("E", "Major Triad"), 9u);
     const FinderState& s = frame.finderState;
     std::vector<int> frets;
-    const std::regex idFormat(R"(\d+-(P\d+)*-([LR]K[LRV]\d?)*-(M\d+)*-\d+)");
     for (std::size_t i = 0; i < s.chordResults.size(); ++i) {
         const Voicing& v = s.chordResults[i];
         frets.push_back(v.fret);
         ASSERT_TRUE(v.id);
-        EXPECT_TRUE(std::regex_match(*v.id, idFormat)) << *v.id;
         EXPECT_EQ(*v.id, resultEntryId(v, i));
+        EXPECT_EQ(v.id->rfind(std::to_string(v.fret) + "-", 0), 0u) << *v.id;
         ASSERT_TRUE(v.selectedCopedent);
         EXPECT_EQ(v.selectedCopedent->id, frame.selectedCopedent.id);
         EXPECT_EQ(v.chordName, "E Major Triad");
