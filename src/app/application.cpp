@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/audio/audio_device.h"
 #include "app/frame/frame_model.h"
 #include "app/host/app_paths.h"
 #include "app/host/host_commands.h"
@@ -40,6 +41,7 @@ void prepareApplication() {
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     prepareApplication();
+    const auto audio = installAudioDevice(); // opens no device until the first sound
 
     QString warning;
     auto store = openStore(resolveDataDirectory(app.arguments()), &warning);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quendel::app {
 namespace {
@@ -74,7 +75,7 @@ private:
             return;
         }
 
-        // Hand the clock over to the device.
+        // Hand the clock over to the device: from now on the device's demand paces the engine.
         stopClock();
         stream_ = new EngineStream(*engine_, *format, this);
         stream_->open(QIODevice::ReadOnly);
@@ -91,13 +92,34 @@ private:
                                  "device appears");
                 });
         });
-        sink_->start(stream_);
-        if (sink_->state() == QAudio::StoppedState || sink_->error() != QAudio::NoError) {
+        input_ = sink_->start();
+        if (!input_ || sink_->state() == QAudio::StoppedState ||
+            sink_->error() != QAudio::NoError) {
             fallBack("AudioDevice: " + device.description().toStdString() +
                      " could not be opened; sound is off until a device appears");
             return;
         }
+        scratch_.resize(static_cast<std::size_t>(std::max<qsizetype>(sink_->bufferSize(), 4096)));
+        if (!pump_) {
+            pump_ = new QTimer(this);
+            pump_->setTimerType(Qt::PreciseTimer);
+            pump_->setInterval(CLOCK_TICK_MS);
+            connect(pump_, &QTimer::timeout, this, [this] { pump(); });
+        }
+        pump();
+        pump_->start();
         onDevice_.store(true);
+    }
+
+    // Tops the device's buffer up with the next frames from the engine.
+    void pump() {
+        if (!sink_ || !input_) return;
+        const int bytesPerFrame = sink_->format().bytesPerFrame();
+        qint64 free = std::min<qint64>(sink_->bytesFree(), qint64(scratch_.size()));
+        free -= free % bytesPerFrame;
+        if (free <= 0) return;
+        const qint64 read = stream_->read(scratch_.data(), free);
+        if (read > 0) input_->write(scratch_.data(), read);
     }
 
     // Without the device the clock keeps running and the samples are discarded.
@@ -109,6 +131,8 @@ private:
 
     void closeDevice() {
         onDevice_.store(false);
+        if (pump_) pump_->stop();
+        input_ = nullptr;
         if (sink_) {
             sink_->disconnect(this);
             sink_->stop();
@@ -153,7 +177,10 @@ private:
     std::atomic<bool>& onDevice_;
     QMediaDevices* devices_ = nullptr;
     QAudioSink* sink_ = nullptr;
+    QIODevice* input_ = nullptr; // the sink's, while it plays
     EngineStream* stream_ = nullptr;
+    QTimer* pump_ = nullptr;
+    std::vector<char> scratch_;
     QTimer* clock_ = nullptr;
     QElapsedTimer elapsed_;
     std::int64_t clockStartFrame_ = 0;

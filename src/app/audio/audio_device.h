@@ -12,10 +12,10 @@ namespace quendel::app {
 class AudioDeviceWorker;
 
 // The program's sound on the default output device. Everything that touches the device lives on
-// an audio thread of its own: the output pulls samples from the engine there, so a busy interface
-// thread never starves it. The device is opened only when the first sound asks for it (resume()).
-// Without a device, or when the device fails (no sound server), the clock keeps running from a
-// timer and the samples are discarded; when a device appears, sound moves onto it.
+// an audio thread of its own: every 10 ms the device's buffer is topped up from the engine there,
+// so a busy interface thread never starves it. The device is opened only when the first sound asks
+// for it (resume()). Without a device, or when the device fails (no sound server), the clock keeps
+// running from a timer and the samples are discarded; when a device appears, sound moves onto it.
 class AudioDevice final : public AudioOutput {
 public:
     AudioDevice();

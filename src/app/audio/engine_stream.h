@@ -9,8 +9,8 @@
 
 namespace quendel::app {
 
-// The engine as an endless stream of samples in a device's format, for an audio output that
-// pulls: every read renders the next frames. Float and 16-bit formats, mono or interleaved
+// The engine as an endless stream of samples in a device's format: every read renders the next
+// frames. Float and 16-bit formats, mono or interleaved
 // channels (each channel carries the same mono mix).
 class EngineStream final : public QIODevice {
 public:

@@ -13,6 +13,7 @@ using Words4 = std::uint32_t __attribute__((vector_size(16)));
 using Ints4 = std::int32_t __attribute__((vector_size(16)));
 
 constexpr int FRACTION_BITS = 32 - Waveform::TABLE_BITS;
+constexpr std::size_t SPAN = 256; // frames between fresh gain values; a multiple of 4
 constexpr std::uint32_t FRACTION_MASK = (1u << FRACTION_BITS) - 1;
 constexpr float FRACTION_SCALE = 1.0f / float(1u << FRACTION_BITS);
 
@@ -155,41 +156,48 @@ void AudioEngine::renderVoice(Voice& voice, std::int64_t blockStart, float* out,
             voice.gain.runAt(frame, sampleRate_, static_cast<std::size_t>(to - frame));
         float* dst = out + (frame - blockStart);
         const std::size_t n = run.frames;
-        std::size_t i = 0;
 
         // Four frames at a time: the table reads stay scalar, the rest runs side by side, and the
-        // four gains advance independently (each by ratio^4), which keeps the loop short.
+        // four gains advance independently (each by ratio^4), which keeps the loop short. The
+        // gains are taken afresh from a double every SPAN frames so that float rounding cannot
+        // build up along a long run.
         const auto r = static_cast<float>(run.ratio);
-        const auto g = static_cast<float>(run.value);
         const float r2 = r * r;
-        Floats4 gains{g, g * r, g * r2, g * r2 * r};
         const float r4 = r2 * r2;
-        Words4 phases{phase, phase + step, phase + 2 * step, phase + 3 * step};
+        const double ratioPerSpan = std::pow(run.ratio, double(SPAN));
         const std::uint32_t step4 = 4 * step;
-        for (; i + 4 <= n; i += 4) {
-            const Words4 index = phases >> FRACTION_BITS;
-            const Floats4 fraction =
-                __builtin_convertvector(Ints4(phases & FRACTION_MASK), Floats4) * FRACTION_SCALE;
-            const Floats4 a{table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
-            const Floats4 b{table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
-                            table[index[3] + 1]};
-            Floats4 mix;
-            std::memcpy(&mix, dst + i, sizeof mix);
-            mix += gains * (a + fraction * (b - a));
-            std::memcpy(dst + i, &mix, sizeof mix);
-            gains *= r4;
-            phases += step4;
-        }
-        phase = phases[0];
-        double gain = double(gains[0]);
-        for (; i < n; ++i) {
-            const std::uint32_t index = phase >> FRACTION_BITS;
-            const float fraction = static_cast<float>(phase & FRACTION_MASK) * FRACTION_SCALE;
-            const float a = table[index];
-            const float sample = a + fraction * (table[index + 1] - a);
-            dst[i] += static_cast<float>(gain) * sample;
-            gain *= run.ratio;
-            phase += step;
+        double anchor = run.value;
+        for (std::size_t i = 0; i < n; anchor *= ratioPerSpan) {
+            const std::size_t spanEnd = std::min(n, i + SPAN);
+            const auto g = static_cast<float>(anchor);
+            Floats4 gains{g, g * r, g * r2, g * r2 * r};
+            Words4 phases{phase, phase + step, phase + 2 * step, phase + 3 * step};
+            for (; i + 4 <= spanEnd; i += 4) {
+                const Words4 index = phases >> FRACTION_BITS;
+                const Floats4 fraction =
+                    __builtin_convertvector(Ints4(phases & FRACTION_MASK), Floats4) *
+                    FRACTION_SCALE;
+                const Floats4 a{table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
+                const Floats4 b{table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
+                                table[index[3] + 1]};
+                Floats4 mix;
+                std::memcpy(&mix, dst + i, sizeof mix);
+                mix += gains * (a + fraction * (b - a));
+                std::memcpy(dst + i, &mix, sizeof mix);
+                gains *= r4;
+                phases += step4;
+            }
+            phase = phases[0];
+            double gain = double(gains[0]);
+            for (; i < spanEnd; ++i) {
+                const std::uint32_t index = phase >> FRACTION_BITS;
+                const float fraction = static_cast<float>(phase & FRACTION_MASK) * FRACTION_SCALE;
+                const float a = table[index];
+                const float sample = a + fraction * (table[index + 1] - a);
+                dst[i] += static_cast<float>(gain) * sample;
+                gain *= run.ratio;
+                phase += step;
+            }
         }
         frame += static_cast<std::int64_t>(run.frames);
     }

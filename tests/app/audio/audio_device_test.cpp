@@ -96,11 +96,11 @@ TEST(EngineStream, DeliversTheMixInTheDeviceFormat) {
                 if (sampleFormat == QAudioFormat::Float) {
                     float v;
                     std::memcpy(&v, at, sizeof v);
-                    ASSERT_FLOAT_EQ(v, expected[frame]) << frame;
+                    ASSERT_NEAR(v, expected[frame], 1e-5f) << frame;
                 } else {
                     std::int16_t v;
                     std::memcpy(&v, at, sizeof v);
-                    ASSERT_NEAR(v, expected[frame] * 32767.0f, 0.51f) << frame;
+                    ASSERT_NEAR(v, expected[frame] * 32767.0f, 1.0f) << frame;
                 }
             }
         }
