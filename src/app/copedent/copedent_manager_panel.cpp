@@ -9,6 +9,7 @@
 #include "app/frame/frame_model.h"
 #include "app/host/platform.h"
 #include "core/copedent/copedent_library.h"
+#include "core/files/file_kinds.h"
 #include "core/util/log.h"
 
 #include <QComboBox>
@@ -23,7 +24,10 @@ namespace quendel::app {
 namespace {
 
 const QString kCreateNew = QStringLiteral("__create_new__");
-const FileFilter kCopedentFilter{"PSG Copedent", {"cop"}};
+// The chooser offers the copedent kind's extension ('.cop').
+FileFilter copedentFilter() {
+    return {"PSG Copedent", {QString::fromStdString(getFileAcceptAttribute("copedent")).mid(1)}};
+}
 
 QPushButton* actionButton(const QString& text, const QString& colour, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -219,7 +223,7 @@ void CopedentManagerPanel::rebuildInfoCard() {
 
 void CopedentManagerPanel::importCopedent() {
     AppFrame& frame = model_.frame();
-    const auto path = Platform::instance().openFileName(this, "Import Copedent", kCopedentFilter);
+    const auto path = Platform::instance().openFileName(this, "Import Copedent", copedentFilter());
     if (!path) return;
     QString error;
     const auto bytes = readUserFile(*path, &error);
@@ -267,7 +271,7 @@ void CopedentManagerPanel::exportCopedent() {
     while (auto metadata = ExportMetadataDialog::ask(this, options)) {
         const CopedentExport file = prepareCopedentExport(copedent, *metadata);
         const auto path = Platform::instance().saveFileName(
-            this, "Save Copedent As", QString::fromStdString(file.fileName), kCopedentFilter);
+            this, "Save Copedent As", QString::fromStdString(file.fileName), copedentFilter());
         if (!path) {
             model_.showToast(kExportCanceled, "info");
             return;

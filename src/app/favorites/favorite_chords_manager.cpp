@@ -26,7 +26,11 @@
 namespace quendel::app {
 namespace {
 
-const FileFilter kFavoritesFilter{"Favorite Chords", {"favs"}};
+// The chooser offers the favourites kind's extension ('.favs').
+FileFilter favoritesFilter() {
+    return {"Favorite Chords",
+            {QString::fromStdString(getFileAcceptAttribute("favorites")).mid(1)}};
+}
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
     auto* label = new QLabel(text, parent);
@@ -308,7 +312,7 @@ void FavoriteChordsManager::exportAll() {
                               {metadata->name, metadata->description, metadata->author});
         const auto path = Platform::instance().saveFileName(
             this, "Save Favorite Chords As", q(generateFileName("favorites", metadata->name)),
-            kFavoritesFilter);
+            favoritesFilter());
         if (!path) {
             model_.showToast("Export was canceled.", "info");
             return;
@@ -330,7 +334,7 @@ void FavoriteChordsManager::exportAll() {
 
 void FavoriteChordsManager::importFile() {
     const auto path =
-        Platform::instance().openFileName(this, "Import Favorite Chords", kFavoritesFilter);
+        Platform::instance().openFileName(this, "Import Favorite Chords", favoritesFilter());
     if (!path) return;
     QString error;
     const auto bytes = readUserFile(*path, &error);
