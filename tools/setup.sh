@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick poppler-utils sox
-  fontforge python3-fontforge fonts-dejavu-core fonts-urw-base35 fontconfig
+  fontforge python3-fontforge fonts-dejavu-core fonts-urw-base35 fonts-noto-color-emoji fontconfig
   clang-format
 )
 
