@@ -1,4 +1,5 @@
 // quendel-cli find, decipher, scale and scales-for: the chord engine on the command line.
+#include "chord_argument.h"
 #include "command_registry.h"
 #include "copedent_argument.h"
 
@@ -36,37 +37,6 @@ bool tableFormat(const Options& options) {
     const std::string format = options.valueOr("format", "json");
     if (format != "json" && format != "table") throw UsageError{"--format must be json or table"};
     return format == "table";
-}
-
-// A note name without octave: a letter A to G and any run of '#' and 'b'.
-std::string checkRootName(const std::string& root) {
-    if (root.empty() || !isValidNote(root + "4"))
-        throw UsageError{"'" + root + "' is not a note name (a letter A-G with # or b, no octave)"};
-    return root;
-}
-
-std::vector<int> parseIntervals(const std::string& text) {
-    std::vector<int> out;
-    for (const auto& item : splitList(text))
-        out.push_back(parseInt("intervals", item, 0, 127));
-    if (out.empty()) throw UsageError{"--intervals needs at least one interval"};
-    return out;
-}
-
-// The chord given by --type or --intervals, and the words that name it.
-struct ChordArgument {
-    std::vector<int> intervals;
-    std::string typeName; // empty for --intervals
-};
-
-ChordArgument chordArgument(const Options& options) {
-    const bool byType = options.has("type"), byIntervals = options.has("intervals");
-    if (byType == byIntervals) throw UsageError{"give either --type or --intervals"};
-    if (byIntervals) return {parseIntervals(options.value("intervals")), ""};
-    const std::string name = options.value("type");
-    const ChordType* type = findChordType(name);
-    if (!type) throw UsageError{"unknown chord type '" + name + "'"};
-    return {{type->intervals.begin(), type->intervals.end()}, name};
 }
 
 std::string played(const std::vector<StringNote>& notes) {

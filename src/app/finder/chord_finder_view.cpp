@@ -48,14 +48,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
     return label;
 }
 
-QString outlineButtonStyle(const QColor& colour) {
-    return QString("QPushButton { background: white; color: %1; border: 1px solid %1;"
-                   " border-radius: 6px; padding: 6px 14px; font-weight: 600; }"
-                   "QPushButton:hover { background: %2; }"
-                   "QPushButton:disabled { color: #9ca3af; border-color: #d1d5db; }")
-        .arg(colour.name(), colour.lighter(185).name());
-}
-
 } // namespace
 
 ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "app/views/mode_view.h"
 
 #include "app/copedent/copedent_manager_panel.h"
+#include "app/finder/chord_finder_view.h"
 #include "app/frame/frame_model.h"
 
 #include <QLabel>
@@ -16,6 +17,7 @@ QString modeTitle(const QString& mode) {
 }
 
 QWidget* createModeView(const QString& mode, FrameModel& model, QWidget* parent) {
+    if (mode == "finder") return new ChordFinderView(model, parent);
     auto* view = new QWidget(parent);
     view->setObjectName("modeView_" + mode);
     auto* layout = new QVBoxLayout(view);

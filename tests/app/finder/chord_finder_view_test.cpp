@@ -108,6 +108,8 @@ TEST_F(FinderView, TheFilterPanelShowsOnlyForFourOrMoreTones) {
 
 TEST_F(FinderView, ASearchFromTheDialogFillsTheGrid) {
     ChordFinderView view(model);
+    view.resize(1200, 900);
+    view.show();
     view.openSearchDialog();
     ASSERT_TRUE(view.selectionMenu());
     ASSERT_TRUE(view.selectionMenu()->isOpen());
@@ -120,16 +122,16 @@ TEST_F(FinderView, ASearchFromTheDialogFillsTheGrid) {
     EXPECT_FALSE(view.busyNote()->isHidden());
     waitUntil([&] { return !view.isSearching() && shown >= 0; });
     EXPECT_TRUE(view.busyNote()->isHidden());
-    EXPECT_EQ(shown, 12); // C major: one voicing at every fret
+    EXPECT_EQ(shown, 9); // C major on E9: nothing at frets 0, 5 and 9
 
     view.buildAllCards();
     const auto cards = view.cards();
-    ASSERT_EQ(cards.size(), 12);
+    ASSERT_EQ(cards.size(), 9);
     for (int i = 0; i < cards.size(); ++i) {
         ASSERT_NE(cards[i], nullptr);
         EXPECT_EQ(cards[i]->card().given().id, view.displayedResults()[std::size_t(i)].id);
     }
-    EXPECT_EQ(view.resultsTitle()->text(), "Chord Results for C Major Triad - 12 found");
+    EXPECT_EQ(view.resultsTitle()->text(), "Chord Results for C Major Triad - 9 found");
     EXPECT_FALSE(view.resultsControls()->isHidden());
     EXPECT_TRUE(view.emptyHint()->isHidden());
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/pdf/chart_layout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace quendel::app {
+
+// Text on chart pages: Helvetica in points (Nimbus Sans, its metric twin, where Helvetica itself
+// is not installed), with music symbols from the music font at 1.15 times the text size.
+
+inline constexpr qreal CHART_SYMBOL_SCALE = 1.15;
+
+QFont chartFont(const ChartFont& spec);
+QColor chartColor(const ChartColor& color);
+
+// A run of characters set in one font: music symbols, or everything else.
+struct ChartTextRun {
+    QString text;
+    QFont font;
+    bool symbols = false;
+    qreal width = 0;
+};
+
+// Splits the text (already in music code points) into runs and measures them on the device.
+QVector<ChartTextRun> chartTextRuns(const QString& text, const QFont& font,
+                                    const QPaintDevice* device);
+
+// Draws text in the painter's current font and colour with its ASCII accidentals and chord signs
+// as music symbols, aligned about x ('left', 'center' or 'right'), on the baseline y. The
+// painter's font and pen are as before afterwards. Answers the width drawn.
+qreal drawTextWithMusicSymbols(QPainter& painter, const QString& text, qreal x, qreal y,
+                               ChartAlign align = ChartAlign::Left);
+
+// The width drawTextWithMusicSymbols would take.
+qreal musicTextWidth(const QString& text, const QFont& font, const QPaintDevice* device);
+
+// Draws a placed text in its font and colour; answers its width.
+qreal drawChartText(QPainter& painter, const ChartText& text);
+
+} // namespace quendel::app

@@ -1,0 +1,102 @@
+// quendel-cli chart: the chord chart of every voicing the search finds, written as a PDF.
+#include "chord_argument.h"
+#include "command_registry.h"
+#include "copedent_argument.h"
+
+#include "app/host/platform.h"
+#include "app/pdf/pdf_generator.h"
+#include "core/engine/voicing_search.h"
+#include "core/pdf/chart_layout.h"
+#include "core/pdf/export_options.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+namespace quendel::cli {
+namespace {
+
+// The chart is drawn without a window: the off-screen platform needs no display.
+class OffscreenApplication {
+public:
+    OffscreenApplication() {
+        if (!QGuiApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        }
+    }
+
+private:
+    int argc_ = 1;
+    char name_[12] = "quendel-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+int runChart(const Args& args) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        for (const auto& c : commands())
+            if (c.name == "chart")
+                std::cout << "quendel-cli " << c.usage << "\n    " << c.summary << "\n"
+                          << c.details << "\n";
+        return 0;
+    }
+    Options options(args, {"copedent", "root", "type", "per-fret", "format", "title", "out"}, {});
+    const std::string out = options.value("out");
+    const Copedent copedent = loadCopedentArgument(options.value("copedent"));
+    const std::string root = checkRootName(options.value("root"));
+    const ChordArgument chord = chordArgument(options);
+    const int perFret = parseInt("per-fret", options.valueOr("per-fret", "1"), 1, 5);
+    const std::string format = options.valueOr("format", "diagram");
+    if (format != "diagram" && format != "tablature")
+        throw UsageError{"--format must be diagram or tablature"};
+    const std::string title = options.valueOr("title", "");
+    if (QString::fromStdString(title).size() > static_cast<qsizetype>(PDF_TITLE_MAX_LENGTH))
+        throw UsageError{"--title is longer than " + std::to_string(PDF_TITLE_MAX_LENGTH) +
+                         " characters"};
+
+    const std::string chordName = root + " " + chord.typeName;
+    ChordChartRequest request;
+    request.voicings = findChordVoicings(copedent, root + "4", chord.intervals, perFret);
+    if (request.voicings.empty())
+        throw UsageError{"the copedent has no voicing of " + chordName + " that sounds every tone"};
+    const auto shared = std::make_shared<const Copedent>(copedent);
+    for (Voicing& v : request.voicings) {
+        v.chordName = chordName;
+        v.selectedChordType = chord.typeName;
+        v.selectedCopedent = shared;
+    }
+    request.copedent = copedent;
+    request.format = format;
+    request.headerText = title;
+
+    OffscreenApplication app;
+    const QByteArray pdf = app::buildChordChartPdf(request);
+    QString error;
+    if (!app::writeFileAtomically(QString::fromStdString(out), pdf, &error))
+        throw UsageError{"cannot write '" + out + "': " + error.toStdString()};
+
+    const std::size_t perPage = format == "tablature"
+                                    ? static_cast<std::size_t>(chordsPerTablaturePage("none"))
+                                    : static_cast<std::size_t>(DIAGRAMS_PER_PAGE);
+    const std::size_t pages = paginate(request.voicings.size(), perPage).size();
+    std::cout << out << ": " << request.voicings.size()
+              << (request.voicings.size() == 1 ? " chord, " : " chords, ") << pages
+              << (pages == 1 ? " page\n" : " pages\n");
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {"chart",
+     "chart --copedent <id|file.cop> --root <note name> --type \"<chord type>\" [--per-fret N] "
+     "[--format diagram|tablature] [--title T] --out <file.pdf>",
+     "prints every voicing of a chord (the best N per fret, 1-5) as a PDF chord chart",
+     "      --copedent is a built-in id (see 'quendel-cli copedents') or a .cop file.\n"
+     "      --format diagram (the default) draws six result cards to an A4 page; tablature\n"
+     "      four staves of eight chords. --title (at most 70 characters) heads every page.",
+     runChart});
+
+} // namespace
+} // namespace quendel::cli
