@@ -19,26 +19,8 @@ struct ReadError {
     throw ReadError{what};
 }
 
-std::optional<long long> wholeNumber(const Json& v) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<unsigned long long>();
-            if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-                return std::nullopt;
-            return static_cast<long long>(u);
-        }
-        return v.get<long long>();
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15)
-            return static_cast<long long>(d);
-    }
-    return std::nullopt;
-}
-
 int boundedInt(const Json& v, long long lo, long long hi, const std::string& what) {
-    auto n = wholeNumber(v);
+    auto n = wholeNumber(v, 1'000'000'000'000'000LL);
     if (!n || *n < lo || *n > hi) fail(what + " is not a whole number in range");
     return static_cast<int>(*n);
 }

@@ -26,24 +26,8 @@ void log(const std::string& text) {
     logMessage("FavoriteChordStorage: " + text);
 }
 
-std::optional<long long> wholeNumber(const Json& v) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned())
-            return v.get<unsigned long long>() > 1'000'000'000'000ULL
-                       ? std::nullopt
-                       : std::optional<long long>(v.get<long long>());
-        return v.get<long long>();
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e12)
-            return static_cast<long long>(d);
-    }
-    return std::nullopt;
-}
-
 int boundedInt(const Json& v, long long lo, long long hi, const std::string& what) {
-    auto n = wholeNumber(v);
+    auto n = wholeNumber(v, 1'000'000'000'000LL);
     if (!n || *n < lo || *n > hi) fail(what + " is not a whole number in range");
     return static_cast<int>(*n);
 }

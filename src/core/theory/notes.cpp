@@ -1,6 +1,7 @@
 #include "core/theory/notes.h"
 
 #include "core/theory/catalogue.h"
+#include "core/util/text.h"
 
 #include <cctype>
 #include <cmath>
@@ -107,17 +108,6 @@ int sharpIndex(std::string_view name) {
     return -1;
 }
 
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 } // namespace
 
 bool isValidNote(std::string_view text) {
@@ -220,7 +210,7 @@ std::string noteFromPitch(int pitch) {
 }
 
 std::string getChordIntervalName(int semitones, std::string_view chordName) {
-    const std::string name = lower(chordName);
+    const std::string name = toLowerAscii(chordName);
     switch (mod12(semitones)) {
     case 0:
         return "R";

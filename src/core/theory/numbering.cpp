@@ -2,6 +2,7 @@
 
 #include "core/theory/keys.h"
 #include "core/theory/notes.h"
+#include "core/util/text.h"
 
 #include <cctype>
 #include <optional>
@@ -9,17 +10,6 @@
 
 namespace quendel {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
 
 bool isWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -129,7 +119,7 @@ constexpr std::array<std::pair<std::string_view, std::size_t>, 12> NUMERAL_SLOTS
 
 BasicQuality detectBasicQuality(std::string_view chordType) {
     if (chordType.empty()) return BasicQuality::Major;
-    const std::string type = lower(chordType);
+    const std::string type = toLowerAscii(chordType);
     if (contains(type, "half") || contains(type, "\u00F8") || contains(type, "m7b5"))
         return BasicQuality::HalfDim;
     if (contains(type, "dim") || contains(type, "\u00B0")) return BasicQuality::Dim;
@@ -151,7 +141,7 @@ std::string getRomanNumeral(const ChordInSlot& chord, std::string_view tonalCent
     const BasicQuality quality = detectBasicQuality(chord.type);
     if (quality == BasicQuality::Minor || quality == BasicQuality::Dim ||
         quality == BasicQuality::HalfDim)
-        text = lower(text);
+        text = toLowerAscii(text);
     return text + std::string(qualitySign(quality));
 }
 
@@ -206,7 +196,7 @@ ChordCircles generateChordCircles(std::string_view key) {
 ChordInSlot convertRomanToChord(std::string_view numeral, std::string_view chordType,
                                 std::string_view key) {
     if (numeral.ends_with('m')) numeral.remove_suffix(1);
-    const std::string wanted = lower(numeral);
+    const std::string wanted = toLowerAscii(numeral);
     for (const auto& [name, slot] : NUMERAL_SLOTS) {
         if (name == wanted)
             return {std::string(getChordRootsForKey(key)[slot]), std::string(chordType)};

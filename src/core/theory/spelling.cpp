@@ -3,6 +3,7 @@
 #include "core/theory/catalogue.h"
 #include "core/theory/notes.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <cctype>
 #include <exception>
@@ -98,20 +99,9 @@ EnharmonicTable buildTable(std::string_view root) {
     return table;
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
-
 // The interval name that the chord name gives the three ambiguous offsets; empty elsewhere.
 std::string_view chordIntervalName(int offset, std::string_view chordName) {
-    const std::string name = lower(chordName);
+    const std::string name = toLowerAscii(chordName);
     switch (offset) {
     case 6:
         if (contains(name, "lydian") || contains(name, "sus#4")) return "#4";
