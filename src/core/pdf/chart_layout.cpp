@@ -193,10 +193,9 @@ std::string formatControlCombinationForPDF(const IdList& pedals, const IdList& l
 std::string tablatureCaption(const Voicing& voicing, const std::vector<int>& maskedStrings,
                              const Copedent& copedent) {
     const DisplayedControls shown = getDisplayedControls(voicing, maskedStrings);
-    if (shown.pedalCombo.empty() && shown.leverCombo.empty() && shown.mecCombo.empty())
-        return "Open";
-    return formatControlCombinationForPDF(shown.pedalCombo, shown.leverCombo, shown.mecCombo,
-                                          copedent);
+    const std::string caption = formatControlCombinationForPDF(shown.pedalCombo, shown.leverCombo,
+                                                               shown.mecCombo, copedent);
+    return caption.empty() ? "Open" : caption;
 }
 
 std::string noteControlsCaption(const StringNote& note, const Copedent& copedent) {
