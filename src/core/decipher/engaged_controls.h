@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/copedent/copedent.h"
+#include "core/copedent/copedent_editor.h" // ControlKind
 #include "core/copedent/copedent_utils.h"
 
 #include <string>
@@ -10,8 +11,6 @@ namespace quendel {
 
 // The pedals, knee levers and mechanisms a player engages by hand (Chord Decipher and Scale
 // Finder), and the check that keeps the set physically possible.
-
-enum class ControlKind { Pedal, Lever, Mechanism };
 
 struct EngagedControls {
     IdList pedals;
