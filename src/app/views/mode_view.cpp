@@ -1,8 +1,10 @@
 #include "app/views/mode_view.h"
 
 #include "app/copedent/copedent_manager_panel.h"
+#include "app/decipher/chord_decipher_view.h"
 #include "app/finder/chord_finder_view.h"
 #include "app/frame/frame_model.h"
+#include "app/scalefinder/scale_finder_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,6 +20,8 @@ QString modeTitle(const QString& mode) {
 
 QWidget* createModeView(const QString& mode, FrameModel& model, QWidget* parent) {
     if (mode == "finder") return new ChordFinderView(model, parent);
+    if (mode == "decipher") return new ChordDecipherView(model, parent);
+    if (mode == "scaleFinder") return new ScaleFinderView(model, parent);
     auto* view = new QWidget(parent);
     view->setObjectName("modeView_" + mode);
     auto* layout = new QVBoxLayout(view);
