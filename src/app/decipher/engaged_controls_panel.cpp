@@ -63,8 +63,10 @@ QWidget* EngagedControlsPanel::buildColumn(ControlKind kind, const QString& head
         mark->setAlignment(Qt::AlignCenter);
         mark->setFixedSize(15, 15);
         mark->setCursor(Qt::WhatsThisCursor);
-        mark->setStyleSheet("color: #6b7280; border: 1px solid #9ca3af; border-radius: 7px;"
-                            " font-size: 10px; font-weight: 700; background: transparent;");
+        // Scoped to the mark, so that its tooltip keeps the tooltip look.
+        mark->setStyleSheet("QLabel#controlInfoMark { color: #6b7280; border: 1px solid #9ca3af;"
+                            " border-radius: 7px; font-size: 10px; font-weight: 700; background:"
+                            " transparent; }");
         head->addWidget(mark);
     }
     head->addStretch(1);
