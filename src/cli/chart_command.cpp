@@ -22,6 +22,12 @@ namespace {
 class OffscreenApplication {
 public:
     OffscreenApplication() {
+        // Errors are one line: the platform's start-up notes (a missing runtime folder and the
+        // like) are not the user's concern.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::cerr << text.toStdString() << "\n";
+        });
         if (!QGuiApplication::instance()) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             app_ = std::make_unique<QGuiApplication>(argc_, argv_);

@@ -2,6 +2,7 @@
 
 #include "app/copedent/copedent_editor_view.h"
 #include "app/frame/frame_model.h"
+#include "app/pdf/pdf_export_panels.h"
 #include "app/views/mode_view.h"
 #include "app/widgets/mode_tab_bar.h"
 #include "app/widgets/toast.h"
@@ -55,6 +56,7 @@ FrameView::FrameView(FrameModel& model, QWidget* parent) : QWidget(parent), mode
     main->addWidget(scroll, 1);
     pages_->addWidget(mainPage_);
 
+    pdfPanels_ = new PdfExportPanels(model_, this);
     toast_ = new ToastOverlay(this);
 
     connect(tabs_, &ModeTabBar::modeChosen, this,

@@ -10,6 +10,7 @@ namespace quendel::app {
 
 class FrameModel;
 class ModeTabBar;
+class PdfExportPanels;
 class ToastOverlay;
 
 // The window's content: the mode tabs with the Reset button, the current mode's view, or the
@@ -22,6 +23,8 @@ public:
     ToastOverlay* toast() const { return toast_; }
     ModeTabBar* tabBar() const { return tabs_; }
     QWidget* currentModeView() const { return modeView_; }
+    // The chord and scale collection panels and the PDF export dialogs they open.
+    PdfExportPanels* pdfPanels() const { return pdfPanels_; }
 
     // Shows a widget in place of the main screen (the copedent editor); null returns to it.
     void showFullWindowPage(QWidget* page);
@@ -40,6 +43,7 @@ private:
     ModeTabBar* tabs_;
     QPushButton* reset_;
     ToastOverlay* toast_;
+    PdfExportPanels* pdfPanels_;
 };
 
 } // namespace quendel::app

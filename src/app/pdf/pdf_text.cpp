@@ -29,12 +29,12 @@ qreal runsWidth(const QVector<ChartTextRun>& runs) {
 
 } // namespace
 
-QFont chartFont(const ChartFont& spec) {
+QFont chartFont(const ChartFont& style) {
     QFont font(QStringLiteral("Helvetica"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -17,7 +17,7 @@ namespace quendel::app {
 
 inline constexpr qreal CHART_SYMBOL_SCALE = 1.15;
 
-QFont chartFont(const ChartFont& spec);
+QFont chartFont(const ChartFont& style);
 QColor chartColor(const ChartColor& color);
 
 // A run of characters set in one font: music symbols, or everything else.
