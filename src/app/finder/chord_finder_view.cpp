@@ -13,6 +13,7 @@
 #include "core/finder/result_sorting.h"
 #include "core/harmony/selection_menu_model.h"
 #include "core/theory/symbols.h"
+#include "core/util/log.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,7 +34,10 @@ namespace {
 // Cards built at once after a search; the rest follow a few at a time, so the first cards
 // show at once and the window keeps answering.
 constexpr std::size_t FIRST_CARDS = 4;
-constexpr std::size_t CARDS_PER_BATCH = 4;
+constexpr std::size_t CARDS_PER_BATCH = 2;
+// The pause between batches: a real timer, so that the window paints in between (a zero delay
+// would run every batch before the paint, which waits behind all other posted work).
+constexpr int CARD_BATCH_DELAY_MS = 5;
 // The grid shows two columns from this width on.
 constexpr int TWO_COLUMN_WIDTH = 1100;
 
@@ -396,7 +400,8 @@ void ChordFinderView::refreshFavoriteMarks() {
 }
 
 int ChordFinderView::columnCount() const {
-    return grid_->width() >= TWO_COLUMN_WIDTH ? 2 : 1;
+    // The grid spans the view inside its margins; its own width is stale while it is hidden.
+    return layout()->contentsRect().width() >= TWO_COLUMN_WIDTH ? 2 : 1;
 }
 
 FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {
@@ -446,7 +451,7 @@ void ChordFinderView::layoutCards() {
     grid_->setVisible(!cards_.empty());
     if (std::find(cards_.begin(), cards_.end(), nullptr) != cards_.end() && !cardBuildScheduled_) {
         cardBuildScheduled_ = true;
-        QTimer::singleShot(0, this, &ChordFinderView::buildPendingCards);
+        QTimer::singleShot(CARD_BATCH_DELAY_MS, this, &ChordFinderView::buildPendingCards);
     }
 }
 
@@ -462,7 +467,11 @@ void ChordFinderView::buildPendingCards() {
     }
     if (std::find(cards_.begin(), cards_.end(), nullptr) != cards_.end()) {
         cardBuildScheduled_ = true;
-        QTimer::singleShot(0, this, &ChordFinderView::buildPendingCards);
+        QTimer::singleShot(CARD_BATCH_DELAY_MS, this, &ChordFinderView::buildPendingCards);
+    } else if (searchClock_ && !awaitingPaint_) {
+        logMessage("ChordFinder: all " + std::to_string(cards_.size()) + " cards built " +
+                   std::to_string(searchClock_->elapsed()) + " ms after the search was asked for");
+        searchClock_.reset();
     }
 }
 
@@ -493,6 +502,9 @@ bool ChordFinderView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::Paint && awaitingPaint_) {
         awaitingPaint_ = false;
         const int elapsed = searchClock_ ? int(searchClock_->elapsed()) : -1;
+        if (elapsed >= 0)
+            logMessage("ChordFinder: " + std::to_string(sorted_.size()) + " results drawn " +
+                       std::to_string(elapsed) + " ms after the search was asked for");
         QTimer::singleShot(0, this,
                            [this, elapsed] { Q_EMIT resultsShown(int(sorted_.size()), elapsed); });
     }

@@ -155,7 +155,6 @@ FretboardVisualizer::FretboardVisualizer(QWidget* parent) : QWidget(parent) {
 
     refreshControls();
     rebuildUnisons();
-    relayout();
 }
 
 FretboardVisualizer::~FretboardVisualizer() = default;
@@ -245,8 +244,12 @@ void FretboardVisualizer::refreshControls() {
     export_->setVisible(bool(exportToggle_));
     export_->setText(selected_ ? QStringLiteral("\u2713 Selected")
                                : QStringLiteral("Export to PDF"));
-    export_->setStyleSheet(selected_ ? filledButtonStyle(QColor("#16a34a"))
-                                     : outlineButtonStyle(QColor("#2563eb")));
+    if (exportLook_ != int(selected_)) {
+        // Setting a style sheet restyles the button: only when the look changes.
+        exportLook_ = int(selected_);
+        export_->setStyleSheet(selected_ ? filledButtonStyle(QColor("#16a34a"))
+                                         : outlineButtonStyle(QColor("#2563eb")));
+    }
     findScales_->setVisible(bool(scaleHandOff_));
     arp_->setEnabled(!playing_);
     pluck_->setEnabled(!playing_);
@@ -322,7 +325,13 @@ CardPaintOptions FretboardVisualizer::paintOptions() const {
     return options;
 }
 
-void FretboardVisualizer::relayout() {
+const CardLayout& FretboardVisualizer::currentLayout() const {
+    if (layoutStale_) relayout();
+    return layout_;
+}
+
+void FretboardVisualizer::relayout() const {
+    layoutStale_ = false;
     const int w = width() > 0 ? width() : DEFAULT_WIDTH;
     layout_ = FretboardCardPainter(card_, paintOptions()).layout(w);
     if (!layout_.actionRow.isEmpty()) actionRow_->setGeometry(layout_.actionRow.toAlignedRect());
@@ -333,7 +342,11 @@ void FretboardVisualizer::relayout() {
 void FretboardVisualizer::contentChanged() {
     cachedWidth_ = -1;
     refreshControls();
-    relayout();
+    if (isVisible()) {
+        relayout();
+    } else {
+        layoutStale_ = true;
+    }
     updateGeometry();
     update();
 }
@@ -357,12 +370,17 @@ QSize FretboardVisualizer::minimumSizeHint() const {
 
 void FretboardVisualizer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    FretboardCardPainter(card_, paintOptions()).paint(painter, layout_);
+    FretboardCardPainter(card_, paintOptions()).paint(painter, currentLayout());
 }
 
 void FretboardVisualizer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+void FretboardVisualizer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (layoutStale_) relayout();
 }
 
 void FretboardVisualizer::mousePressEvent(QMouseEvent* event) {
@@ -371,7 +389,7 @@ void FretboardVisualizer::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPointF at = event->position();
-    for (const auto& r : layout_.rows) {
+    for (const auto& r : currentLayout().rows) {
         if (!r.marker.isEmpty() && r.marker.contains(at)) {
             playString(r.row.stringId);
             return;
@@ -388,7 +406,7 @@ void FretboardVisualizer::mouseMoveEvent(QMouseEvent* event) {
     bool hand = false;
     if (form_ == CardForm::Interactive) {
         const QPointF at = event->position();
-        for (const auto& r : layout_.rows) {
+        for (const auto& r : currentLayout().rows) {
             if ((!r.marker.isEmpty() && r.marker.contains(at)) ||
                 (r.row.clickable && r.state.contains(at))) {
                 hand = true;
@@ -477,7 +495,7 @@ void FretboardVisualizer::playPluck() {
 
 void FretboardVisualizer::playString(int stringId) {
     if (form_ != CardForm::Interactive) return;
-    const CardRowLayout* r = layout_.rowFor(stringId);
+    const CardRowLayout* r = currentLayout().rowFor(stringId);
     if (!r || !r->row.hasMarker || !r->row.finalNote) return;
     soundService().resumeAudioContext();
     sounding_.insert(stringId);

@@ -75,7 +75,7 @@ public:
     const QSet<int>& soundingStrings() const { return sounding_; }
 
     // The drawing as laid out at the current width (for hit tests and tests).
-    const CardLayout& currentLayout() const { return layout_; }
+    const CardLayout& currentLayout() const;
 
     StarToggleButton* starButton() const { return star_; }
     QPushButton* exportButton() const { return export_; }
@@ -98,6 +98,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -105,7 +106,9 @@ private:
     CardPaintOptions paintOptions() const;
     void rebuildUnisons();
     void refreshControls();
-    void relayout();
+    // Lays the card out at its width and places the child controls; a hidden card waits until
+    // it is shown, so that filling a card costs one layout however many values change.
+    void relayout() const;
     void contentChanged();
     void setSounding(QSet<int> strings);
     void finishPlaying(int afterMs);
@@ -125,7 +128,9 @@ private:
     QSet<int> sounding_;
     int playbackGeneration_ = 0;
 
-    CardLayout layout_;
+    mutable CardLayout layout_;
+    mutable bool layoutStale_ = true;
+    int exportLook_ = -1;          // the export button's style as last set: 1 selected, 0 not
     mutable int cachedWidth_ = -1; // heightForWidth is asked often by grid layouts
     mutable int cachedHeight_ = 0;
     QWidget* actionRow_ = nullptr;

@@ -32,11 +32,25 @@ Kind kindOf(QChar c) {
 
 } // namespace
 
+namespace {
+
+const QString SPAN_OPEN = QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px;%3\">");
+
+QString accidentalSpan(int pixelSize, const QString& extra = {}) {
+    return SPAN_OPEN.arg(MUSIC_FONT_FAMILY)
+        .arg(std::lround(pixelSize * ACCIDENTAL_SCALE))
+        .arg(" vertical-align:sub;" + extra);
+}
+
+} // namespace
+
+QString musicLineStrut(int pixelSize) {
+    return accidentalSpan(pixelSize, QStringLiteral(" white-space:pre;")) + " </span>";
+}
+
 QString musicRichText(const QString& text, int pixelSize) {
-    const QString open = QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px;%3\">");
-    const QString accidental = open.arg(MUSIC_FONT_FAMILY)
-                                   .arg(std::lround(pixelSize * ACCIDENTAL_SCALE))
-                                   .arg(" vertical-align:sub;");
+    const QString& open = SPAN_OPEN;
+    const QString accidental = accidentalSpan(pixelSize);
     const QString sign =
         open.arg(MUSIC_FONT_FAMILY).arg(std::lround(pixelSize * SIGN_SCALE)).arg(QString());
     QString html;

@@ -12,6 +12,10 @@ namespace quendel::app {
 // The text as rich text (escaped) for a label whose font is `pixelSize` pixels high.
 QString musicRichText(const QString& text, int pixelSize);
 
+// An invisible blank in the accidentals' size and place: ending a line with it sets the line on
+// the same baseline and height whether or not the line holds accidentals.
+QString musicLineStrut(int pixelSize);
+
 // Shows the text in the label as above, at the label's own font size. The plain text stays
 // available through musicLabelPlainText.
 void setMusicLabelText(QLabel* label, const QString& text);

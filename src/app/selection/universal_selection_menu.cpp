@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -117,9 +118,14 @@ SelectionCard::SelectionCard(const QString& name, QWidget* parent) : QFrame(pare
 
 void SelectionCard::setTexts(const QString& title, const QString& intervals, const QString& notes,
                              const QString& description) {
-    setMusicLabelText(title_, title);
-    setMusicLabelText(intervals_, intervals);
-    setMusicLabelText(notes_, notes);
+    // Every line ends on the same strut, so that the lines of all cards stand level whether or
+    // not they hold accidentals.
+    const std::pair<QLabel*, const QString*> lines[] = {
+        {title_, &title}, {intervals_, &intervals}, {notes_, &notes}};
+    for (const auto& [label, text] : lines) {
+        setMusicLabelText(label, *text);
+        label->setText(label->text() + musicLineStrut(QFontInfo(label->font()).pixelSize()));
+    }
     description_->setText(description);
     description_->setVisible(!description.isEmpty());
 }

@@ -138,7 +138,9 @@ void AppFrame::resetCurrentMode() {
 }
 
 bool samePdfEntry(const Voicing& a, const Voicing& b) {
-    if (a.id || b.id) return a.id == b.id;
+    // A result id names fret, controls and position only, so two chords' results at the same
+    // place share it: the chord name tells them apart.
+    if (a.id || b.id) return a.id == b.id && a.chordName == b.chordName;
     return a.fret == b.fret && a.pedalCombo == b.pedalCombo && a.leverCombo == b.leverCombo &&
            a.chordName == b.chordName;
 }

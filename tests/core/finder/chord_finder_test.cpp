@@ -135,6 +135,23 @@ TEST_F(Finder, TheIdRunsTheControlIdsTogether) {
     EXPECT_EQ(resultEntryId(v, 0), "10--LKLRKR-M1-0");
 }
 
+TEST_F(Finder, TheExportListTellsTwoChordsAtTheSamePlaceApart) {
+    // The open E major triad and the open E major 7 share the id 0----0.
+    search("E", "Major Triad");
+    const Voicing triad = frame.finderState.chordResults.front();
+    search("E", "Major 7");
+    const Voicing seventh = frame.finderState.chordResults.front();
+    ASSERT_EQ(triad.id, seventh.id);
+    ASSERT_TRUE(frame.togglePdfSelect(triad));
+    EXPECT_TRUE(frame.isInPdfList(triad));
+    EXPECT_FALSE(frame.isInPdfList(seventh));
+    ASSERT_TRUE(frame.togglePdfSelect(seventh));
+    EXPECT_EQ(frame.pdfExportList.size(), 2u);
+    ASSERT_TRUE(frame.togglePdfSelect(triad));
+    ASSERT_EQ(frame.pdfExportList.size(), 1u);
+    EXPECT_EQ(frame.pdfExportList.front().chordName, "E Major 7");
+}
+
 TEST_F(Finder, ThreeResultsPerFretGivesAtMostThreeAtEachFret) {
     const std::size_t count = search("C", "Major Triad", 3);
     EXPECT_GT(count, 12u);
