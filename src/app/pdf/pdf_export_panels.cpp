@@ -5,6 +5,7 @@
 #include "app/pdf/pdf_generator.h"
 #include "app/pdf/scale_export_list_modal.h"
 #include "app/pdf/vl_export_modal.h"
+#include "app/widgets/toast.h"
 #include "core/pdf/export_operations.h"
 
 #include <QEvent>
@@ -41,6 +42,12 @@ QWidget* collectionPanel(const QString& objectName, const QString& background,
     row->addWidget(count);
     row->addWidget(button);
     return panel;
+}
+
+// The dialogs cover the window's toast: outcomes show on the dialog as well while it is open.
+void showToastsOn(QDialog* dialog, FrameModel& model) {
+    auto* toast = new ToastOverlay(dialog);
+    QObject::connect(&model, &FrameModel::toastRequested, toast, &ToastOverlay::showToast);
 }
 
 } // namespace
@@ -133,6 +140,7 @@ void PdfExportPanels::openChordList() {
         new ExportListModal(model_.frame().pdfExportList, model_.frame().selectedCopedent,
                             std::move(callbacks), host_->window());
     chordDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    showToastsOn(chordDialog_, model_);
     chordDialog_->open();
 }
 
@@ -161,6 +169,7 @@ void PdfExportPanels::openScaleList() {
     scaleDialog_ = new ScaleExportListModal(model_.frame().scaleExportList, std::move(callbacks),
                                             host_->window());
     scaleDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    showToastsOn(scaleDialog_, model_);
     scaleDialog_->open();
 }
 
@@ -180,6 +189,7 @@ void PdfExportPanels::onOpenVLExport(const std::vector<Voicing>& progression) {
                           frame.voiceLeaderState.noteDisplayMode, frame.voiceLeaderState.useSymbols,
                           std::move(callbacks), host_->window());
     vlDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    showToastsOn(vlDialog_, model_);
     vlDialog_->open();
 }
 
