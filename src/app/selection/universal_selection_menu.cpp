@@ -98,7 +98,7 @@ QString helpHtml(const QString& text) {
 SelectionCard::SelectionCard(const QString& name, QWidget* parent) : QFrame(parent), name_(name) {
     setObjectName("selectionCard");
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(72);
+    // No fixed minimum: the lines decide the height, so rows never squeeze a card.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(3);
@@ -573,8 +573,14 @@ void UniversalSelectionMenu::rebuildCategoryList() {
         inner->setContentsMargins(10, 4, 10, 4);
         QLabel* name = plainLabel({}, button, "color: #111827;");
         setMusicLabelText(name, display(category.name));
+        // Names with and without accidentals stand on one baseline down the list.
+        name->setText(name->text() + musicLineStrut(QFontInfo(name->font()).pixelSize()));
         QLabel* count = plainLabel(QString::number(category.items.size()), button,
                                    "color: #6b7280; font-size: 12px;");
+        // The count ends on the name's strut, so both stand on the same baseline.
+        count->setTextFormat(Qt::RichText);
+        count->setText(QString::number(category.items.size()) +
+                       musicLineStrut(QFontInfo(name->font()).pixelSize()));
         for (QLabel* label : {name, count})
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(name, 1);

@@ -61,8 +61,14 @@ TEST(SelectionMenuPreview, EachModeDrawsWithItsControlsReadable) {
         if (c.mode == SelectionMode::ChordFinder) menu->selectCategory(2);
         menu->stage(c.staged);
         ASSERT_TRUE(menu->isOpen());
-        QApplication::processEvents();
+        // Resizes and layout passes follow each other: let them all run before drawing.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         expectButtonsReadable(*menu);
+        // Every card is tall enough for its lines.
+        for (SelectionCard* card : menu->cards())
+            EXPECT_GE(card->height(), card->minimumSizeHint().height())
+                << card->name().toStdString();
         if (c.mode == SelectionMode::ScaleFinder)
             EXPECT_TRUE(menu->harmonicContext()->isVisibleTo(menu));
         EXPECT_TRUE(window->grab().save(outputPath(c.file)));
