@@ -18,6 +18,7 @@ namespace quendel::app {
 namespace {
 
 constexpr int EDGE = 16;
+constexpr int RIGHT_EDGE = 32; // clear of the main screen's scroll bar
 
 QWidget* collectionPanel(const QString& objectName, const QString& background,
                          const QString& buttonText, QLabel*& count, QPushButton*& button,
@@ -100,7 +101,7 @@ void PdfExportPanels::refresh() {
 
 void PdfExportPanels::place() {
     adjustSize();
-    move(host_->width() - width() - EDGE, host_->height() - height() - EDGE);
+    move(host_->width() - width() - RIGHT_EDGE, host_->height() - height() - EDGE);
     raise();
 }
 
