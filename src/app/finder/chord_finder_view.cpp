@@ -401,7 +401,8 @@ void ChordFinderView::refreshFavoriteMarks() {
 
 int ChordFinderView::columnCount() const {
     // The grid spans the view inside its margins; its own width is stale while it is hidden.
-    return layout()->contentsRect().width() >= TWO_COLUMN_WIDTH ? 2 : 1;
+    const QMargins margins = layout()->contentsMargins();
+    return width() - margins.left() - margins.right() >= TWO_COLUMN_WIDTH ? 2 : 1;
 }
 
 FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {
