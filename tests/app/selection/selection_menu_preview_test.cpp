@@ -66,11 +66,13 @@ TEST(SelectionMenuPreview, EachModeDrawsWithItsControlsReadable) {
             QApplication::processEvents();
         expectButtonsReadable(*menu);
         // Every card is tall enough for its lines.
-        for (SelectionCard* card : menu->cards())
+        for (SelectionCard* card : menu->cards()) {
             EXPECT_GE(card->height(), card->minimumSizeHint().height())
                 << card->name().toStdString();
-        if (c.mode == SelectionMode::ScaleFinder)
+        }
+        if (c.mode == SelectionMode::ScaleFinder) {
             EXPECT_TRUE(menu->harmonicContext()->isVisibleTo(menu));
+        }
         EXPECT_TRUE(window->grab().save(outputPath(c.file)));
     }
 }

@@ -13,10 +13,10 @@ Copedent smallCopedent() {
     Copedent c;
     c.id = "test-four";
     c.name = "Four String Test";
-    c.strings = {{1, "F#4"}, {2, "D#4"}, {3, "G#4"}, {4, "E4"}};
-    c.pedals = {{"P1", "A", {{2, 1}, {3, 2}}}, {"P2", "B", {{3, 1}}}};
-    c.kneeLevers = {{"LKL", "LKL", {{4, 1}}}};
-    c.mechanisms = {{"M1", "HS", {{1, -1}}}};
+    c.strings = {{1, "F#4", {}}, {2, "D#4", {}}, {3, "G#4", {}}, {4, "E4", {}}};
+    c.pedals = {{"P1", "A", {{2, 1}, {3, 2}}, false, {}}, {"P2", "B", {{3, 1}}, false, {}}};
+    c.kneeLevers = {{"LKL", "LKL", {{4, 1}}, false, {}}};
+    c.mechanisms = {{"M1", "HS", {{1, -1}}, false, {}}};
     return c;
 }
 
