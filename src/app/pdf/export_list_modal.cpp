@@ -4,7 +4,6 @@
 #include "app/pdf/export_modal_widgets.h"
 #include "app/pdf/export_playback.h"
 #include "app/pdf/tab_preview.h"
-#include "app/style/music_font.h"
 #include "core/copedent/copedent_utils.h"
 #include "core/pdf/chart_layout.h"
 #include "core/pdf/export_options.h"
@@ -13,13 +12,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,41 +32,15 @@ QString formatButtonStyle(bool active) {
                                    "QPushButton:hover { background: #e5e7eb; }");
 }
 
-QLabel* cellLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setContentsMargins(6, 0, 6, 0);
-    return label;
-}
-
-// A table cell holding a few buttons side by side.
-QWidget* buttonCell(std::initializer_list<QPushButton*> buttons, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(4);
-    for (QPushButton* b : buttons) {
-        b->setParent(cell);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
 ExportListModal::ExportListModal(std::vector<Voicing> exportList, Copedent selectedCopedent,
                                  Callbacks callbacks, QWidget* parent)
-    : QDialog(parent), list_(std::move(exportList)),
+    : ExportListFrame("exportListModal", "Selected Results for PDF Export", "No results selected.",
+                      parent),
+      list_(std::move(exportList)),
       copedent_(std::make_shared<const Copedent>(std::move(selectedCopedent))),
-      callbacks_(std::move(callbacks)), playback_(new ExportPlayback(this)) {
-    setObjectName("exportListModal");
-    setUpExportDialog(this, "Selected Results for PDF Export");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(10);
-    layout->addWidget(modalHeading("Selected Results for PDF Export", this));
-
+      callbacks_(std::move(callbacks)) {
     auto* options = new QHBoxLayout;
     options->setSpacing(8);
     auto* formatLabel = new QLabel("Format:", this);
@@ -82,63 +51,15 @@ ExportListModal::ExportListModal(std::vector<Voicing> exportList, Copedent selec
         b->setCursor(Qt::PointingHandCursor);
         b->setAutoDefault(false);
     }
-    auto* displayLabel = new QLabel("Display:", this);
-    displayLabel->setStyleSheet("font-weight: 600; color: #374151; margin-left: 12px;");
-    display_ = greyButton("None", this);
-    display_->setObjectName("displayModeButton");
-    display_->setToolTip(DISPLAY_TOOLTIP);
-    previewToggle_ = greyButton("Show Preview", this);
-    previewToggle_->setObjectName("previewToggle");
     options->addWidget(formatLabel);
     options->addWidget(diagram_);
     options->addWidget(tablature_);
-    options->addWidget(displayLabel);
-    options->addWidget(display_);
-    options->addStretch(1);
-    options->addWidget(previewToggle_);
-    layout->addLayout(options);
-
-    body_ = new QStackedWidget(this);
-    auto* listPage = new QWidget(body_);
-    auto* listLayout = new QVBoxLayout(listPage);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    table_ =
-        exportTable({"#", "CHORD", "FRET", "PEDALS/LEVERS", "REORDER", "PLAY", "ACTION"}, listPage);
-    empty_ = new QLabel("No results selected.", listPage);
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setStyleSheet("color: #6b7280; font-size: 15px; padding: 40px;");
-    listLayout->addWidget(table_, 1);
-    listLayout->addWidget(empty_, 1);
-    body_->addWidget(listPage);
-    previewScroll_ = previewScrollArea(body_);
-    body_->addWidget(previewScroll_);
-    layout->addWidget(body_, 1);
-
-    auto* footer = new QHBoxLayout;
-    footer->setSpacing(8);
-    goBack_ = greyButton("Go Back", this);
-    title_ = pdfTitleField(this);
-    clearAll_ = colourButton("Clear All", QColor(0xdc, 0x26, 0x26), this);
-    export_ = colourButton(EXPORT_BUTTON_TEXT, EXPORT_BLUE, this);
-    export_->setObjectName("exportPdfButton");
-    footer->addWidget(goBack_);
-    footer->addWidget(title_, 1);
-    footer->addWidget(clearAll_);
-    footer->addWidget(export_);
-    layout->addLayout(footer);
+    addOptionsAndBody(options, "font-weight: 600; color: #374151; margin-left: 12px;",
+                      {"#", "CHORD", "FRET", "PEDALS/LEVERS", "REORDER", "PLAY", "ACTION"});
+    addFooter({EXPORT_BLUE, true, true, callbacks_.onClose, callbacks_.onClearAll})->setSpacing(8);
 
     connect(diagram_, &QPushButton::clicked, this, [this] { setExportFormat("diagram"); });
     connect(tablature_, &QPushButton::clicked, this, [this] { setExportFormat("tablature"); });
-    connect(display_, &QPushButton::clicked, this, [this] { cycleDisplayMode(); });
-    connect(previewToggle_, &QPushButton::clicked, this, [this] { togglePreview(); });
-    connect(goBack_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.onClose) callbacks_.onClose();
-    });
-    connect(clearAll_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.onClearAll) callbacks_.onClearAll();
-    });
-    connect(export_, &QPushButton::clicked, this, [this] { exportPdf(); });
-    connect(playback_, &ExportPlayback::playingChanged, this, [this] { refreshPlayButtons(); });
 
     refreshOptions();
     rebuild();
@@ -165,66 +86,27 @@ void ExportListModal::setExportFormat(const std::string& format) {
     if (preview_) rebuild();
 }
 
-void ExportListModal::cycleDisplayMode() {
-    displayMode_ = nextDisplayMode(format_, displayMode_);
-    refreshOptions();
-    if (preview_) rebuild();
+void ExportListModal::handOverExport() {
+    callbacks_.onExportPdf(format_, titleField()->text().toStdString(), displayMode_);
 }
 
-void ExportListModal::togglePreview() {
-    preview_ = !preview_;
-    refreshOptions();
-    rebuild();
+void ExportListModal::removeItem(std::size_t index) {
+    if (callbacks_.onRemoveItem) callbacks_.onRemoveItem(list_[index]);
 }
 
-void ExportListModal::exportPdf() {
-    if (exporting_ || list_.empty() || !callbacks_.onExportPdf) return;
-    exporting_ = true;
-    refreshFooter();
-    export_->repaint();
-    // The owner may close and delete the dialog when the export succeeds.
-    const QPointer<ExportListModal> self(this);
-    try {
-        callbacks_.onExportPdf(format_, title_->text().toStdString(), displayMode_);
-    } catch (...) {
-        if (self) {
-            exporting_ = false;
-            refreshFooter();
-        }
-        throw;
-    }
-    if (!self) return;
-    exporting_ = false;
-    refreshFooter();
+void ExportListModal::reorderItem(int index, int direction) {
+    if (callbacks_.onReorderItem) callbacks_.onReorderItem(index, direction);
 }
 
 void ExportListModal::refreshOptions() {
     diagram_->setStyleSheet(formatButtonStyle(format_ == "diagram"));
     tablature_->setStyleSheet(formatButtonStyle(format_ == "tablature"));
-    display_->setText(QString::fromStdString(displayModeLabel(displayMode_)));
-    previewToggle_->setText(preview_ ? "Show List" : "Show Preview");
+    ExportListFrame::refreshOptions();
 }
 
-void ExportListModal::refreshFooter() {
-    export_->setText(exporting_ ? GENERATING_TEXT : EXPORT_BUTTON_TEXT);
-    export_->setEnabled(!exporting_ && !list_.empty());
-    clearAll_->setEnabled(!list_.empty());
-}
-
-void ExportListModal::rebuild() {
+void ExportListModal::forgetPlayButtons() {
     arps_.clear();
     plucks_.clear();
-    ups_.clear();
-    downs_.clear();
-    removes_.clear();
-    playKeys_.clear();
-    body_->setCurrentIndex(preview_ ? 1 : 0);
-    if (preview_)
-        rebuildPreview();
-    else
-        rebuildList();
-    refreshPlayButtons();
-    refreshFooter();
 }
 
 void ExportListModal::addPlayButtons(QPushButton* arp, QPushButton* pluck, std::size_t index) {
@@ -240,62 +122,28 @@ void ExportListModal::addPlayButtons(QPushButton* arp, QPushButton* pluck, std::
     });
 }
 
-void ExportListModal::rebuildList() {
-    if (previewContent_) {
-        previewScroll_->takeWidget();
-        previewContent_->deleteLater();
-        previewContent_ = nullptr;
-    }
-    table_->clearContents();
-    table_->setRowCount(0);
-    table_->setVisible(!list_.empty());
-    empty_->setVisible(list_.empty());
-    table_->setRowCount(static_cast<int>(list_.size()));
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        const Voicing& v = list_[i];
-        const int row = static_cast<int>(i);
-        const Copedent* copedent = v.selectedCopedent ? v.selectedCopedent.get() : copedent_.get();
-        auto* name =
-            cellLabel(QString::fromStdString(asciiToUnicode(v.chordName.value_or(""))), table_);
-        name->setFont(musicTextFont(name->font()));
-        name->setStyleSheet("font-weight: 600; color: #111827;");
-        table_->setCellWidget(row, 0, cellLabel(QString::number(row + 1), table_));
-        table_->setCellWidget(row, 1, name);
-        table_->setCellWidget(row, 2, cellLabel(QString::number(v.fret), table_));
-        table_->setCellWidget(row, 3,
-                              cellLabel(QString::fromStdString(formatControlCombination(
-                                            v.pedalCombo, v.leverCombo, v.mecCombo, copedent)),
-                                        table_));
+int ExportListModal::fillRow(std::size_t index) {
+    const Voicing& v = list_[index];
+    const int row = static_cast<int>(index);
+    const Copedent* copedent = v.selectedCopedent ? v.selectedCopedent.get() : copedent_.get();
+    auto* name =
+        cellLabel(QString::fromStdString(asciiToUnicode(v.chordName.value_or(""))), table_, true);
+    name->setStyleSheet("font-weight: 600; color: #111827;");
+    table_->setCellWidget(row, 0, cellLabel(QString::number(row + 1), table_));
+    table_->setCellWidget(row, 1, name);
+    table_->setCellWidget(row, 2, cellLabel(QString::number(v.fret), table_));
+    table_->setCellWidget(row, 3,
+                          cellLabel(QString::fromStdString(formatControlCombination(
+                                        v.pedalCombo, v.leverCombo, v.mecCombo, copedent)),
+                                    table_));
+    return 4;
+}
 
-        auto* up = rowButton(QString::fromUtf8("↑"), "Move up", table_);
-        auto* down = rowButton(QString::fromUtf8("↓"), "Move down", table_);
-        up->setEnabled(i > 0);
-        down->setEnabled(i + 1 < list_.size());
-        connect(up, &QPushButton::clicked, this, [this, row] {
-            if (callbacks_.onReorderItem) callbacks_.onReorderItem(row, -1);
-        });
-        connect(down, &QPushButton::clicked, this, [this, row] {
-            if (callbacks_.onReorderItem) callbacks_.onReorderItem(row, +1);
-        });
-        ups_.push_back(up);
-        downs_.push_back(down);
-        table_->setCellWidget(row, 4, buttonCell({up, down}, table_));
-
-        auto* arp = makeArpButton(table_);
-        auto* pluck = makePluckButton(table_);
-        addPlayButtons(arp, pluck, i);
-        table_->setCellWidget(row, 5, buttonCell({arp, pluck}, table_));
-
-        auto* remove = rowButton(QString::fromUtf8("×"), "Remove", table_);
-        remove->setStyleSheet(remove->styleSheet() + "QPushButton { color: #dc2626; }");
-        connect(remove, &QPushButton::clicked, this, [this, i] {
-            if (i < list_.size() && callbacks_.onRemoveItem) callbacks_.onRemoveItem(list_[i]);
-        });
-        removes_.push_back(remove);
-        table_->setCellWidget(row, 6, buttonCell({remove}, table_));
-        table_->setRowHeight(row, 38);
-    }
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+QWidget* ExportListModal::playCell(std::size_t index) {
+    auto* arp = makeArpButton(table_);
+    auto* pluck = makePluckButton(table_);
+    addPlayButtons(arp, pluck, index);
+    return buttonCell({arp, pluck}, table_);
 }
 
 void ExportListModal::rebuildPreview() {
@@ -304,12 +152,7 @@ void ExportListModal::rebuildPreview() {
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(12);
-    if (list_.empty()) {
-        auto* empty = new QLabel("No results selected.", content);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet("color: #6b7280; font-size: 15px; padding: 40px;");
-        grid->addWidget(empty, 0, 0);
-    }
+    if (list_.empty()) grid->addWidget(emptyNotice(emptyText_, content), 0, 0);
     const bool tablature = format_ == "tablature";
     const int columns = tablature ? 3 : 2;
     for (std::size_t i = 0; i < list_.size(); ++i) {
@@ -350,10 +193,7 @@ void ExportListModal::rebuildPreview() {
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
     grid->setRowStretch(static_cast<int>(list_.size()) / columns + 1, 1);
-    QWidget* old = previewScroll_->takeWidget();
-    if (old) old->deleteLater();
-    previewScroll_->setWidget(content);
-    previewContent_ = content;
+    showPreview(content);
 }
 
 void ExportListModal::refreshPlayButtons() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/pdf/export_list_frame.h"
 #include "core/copedent/copedent.h"
 #include "core/engine/voicing.h"
 
-#include <QDialog>
 #include <QVector>
 
 #include <functional>
@@ -11,22 +11,14 @@
 #include <string>
 #include <vector>
 
-class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
-class QTableWidget;
 
 namespace quendel::app {
-
-class ExportPlayback;
 
 // "Selected Results for PDF Export": the chord list as a table or as a preview of the chart,
 // with the chart's format, display mode and title. It changes the list only through its
 // callbacks; the owner hands it the changed list.
-class ExportListModal : public QDialog {
+class ExportListModal : public ExportListFrame {
     Q_OBJECT
 public:
     struct Callbacks {
@@ -48,69 +40,38 @@ public:
     const std::vector<Voicing>& exportList() const { return list_; }
 
     const std::string& exportFormat() const { return format_; }
-    const std::string& displayMode() const { return displayMode_; }
-    bool showsPreview() const { return preview_; }
-    bool isExporting() const { return exporting_; }
 
-    // What the buttons do.
     void setExportFormat(const std::string& format);
-    void cycleDisplayMode();
-    void togglePreview();
-    void exportPdf();
-
-    ExportPlayback& playback() const { return *playback_; }
 
     QPushButton* diagramButton() const { return diagram_; }
     QPushButton* tablatureButton() const { return tablature_; }
-    QPushButton* displayButton() const { return display_; }
-    QPushButton* previewButton() const { return previewToggle_; }
-    QTableWidget* table() const { return table_; }
-    QLabel* emptyLabel() const { return empty_; }
-    QWidget* previewArea() const { return previewContent_; }
-    QLineEdit* titleField() const { return title_; }
-    QPushButton* goBackButton() const { return goBack_; }
-    QPushButton* clearAllButton() const { return clearAll_; }
-    QPushButton* exportButton() const { return export_; }
     // The play buttons of the shown list or preview, one pair per chord in list order.
     const QVector<QPushButton*>& arpButtons() const { return arps_; }
     const QVector<QPushButton*>& pluckButtons() const { return plucks_; }
-    const QVector<QPushButton*>& upButtons() const { return ups_; }
-    const QVector<QPushButton*>& downButtons() const { return downs_; }
-    const QVector<QPushButton*>& removeButtons() const { return removes_; }
 
 private:
-    void rebuild();
-    void rebuildList();
-    void rebuildPreview();
-    void refreshOptions();
-    void refreshPlayButtons();
-    void refreshFooter();
+    void refreshOptions() override;
+    void refreshPlayButtons() override;
+    std::string chartFormat() const override { return format_; }
+    std::size_t itemCount() const override { return list_.size(); }
+    void removeItem(std::size_t index) override;
+    void reorderItem(int index, int direction) override;
+    int fillRow(std::size_t index) override;
+    QWidget* playCell(std::size_t index) override;
+    void forgetPlayButtons() override;
+    void rebuildPreview() override;
+    bool hasExportHandler() const override { return bool(callbacks_.onExportPdf); }
+    void handOverExport() override;
     void addPlayButtons(QPushButton* arp, QPushButton* pluck, std::size_t index);
 
     std::vector<Voicing> list_;
     std::shared_ptr<const Copedent> copedent_;
     Callbacks callbacks_;
     std::string format_ = "diagram";
-    std::string displayMode_ = "none";
-    bool preview_ = false;
-    bool exporting_ = false;
-    ExportPlayback* playback_;
 
     QPushButton* diagram_ = nullptr;
     QPushButton* tablature_ = nullptr;
-    QPushButton* display_ = nullptr;
-    QPushButton* previewToggle_ = nullptr;
-    QStackedWidget* body_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QLabel* empty_ = nullptr;
-    QScrollArea* previewScroll_ = nullptr;
-    QWidget* previewContent_ = nullptr;
-    QLineEdit* title_ = nullptr;
-    QPushButton* goBack_ = nullptr;
-    QPushButton* clearAll_ = nullptr;
-    QPushButton* export_ = nullptr;
-    QVector<QPushButton*> arps_, plucks_, ups_, downs_, removes_;
-    QVector<QString> playKeys_;
+    QVector<QPushButton*> arps_, plucks_;
 };
 
 } // namespace quendel::app

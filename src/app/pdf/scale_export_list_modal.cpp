@@ -1,22 +1,15 @@
 #include "app/pdf/scale_export_list_modal.h"
 
 #include "app/fretboard/fretboard_diagram.h"
-#include "app/pdf/export_modal_widgets.h"
 #include "app/pdf/export_playback.h"
 #include "app/pdf/scale_pdf_component.h"
-#include "app/style/music_font.h"
 #include "core/pdf/chart_layout.h"
 #include "core/pdf/export_options.h"
 #include "core/theory/symbols.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,92 +18,17 @@ namespace {
 
 const QColor SCALE_PURPLE(0x93, 0x33, 0xea);
 
-QLabel* cellLabel(const QString& text, QWidget* parent, bool music = false) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setContentsMargins(6, 0, 6, 0);
-    if (music) label->setFont(musicTextFont(label->font()));
-    return label;
-}
-
-QWidget* buttonCell(std::initializer_list<QPushButton*> buttons, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(4);
-    for (QPushButton* b : buttons) {
-        b->setParent(cell);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
 ScaleExportListModal::ScaleExportListModal(std::vector<ScaleExportItem> exportList,
                                            Callbacks callbacks, QWidget* parent)
-    : QDialog(parent), list_(std::move(exportList)), callbacks_(std::move(callbacks)),
-      playback_(new ExportPlayback(this)) {
-    setObjectName("scaleExportListModal");
-    setUpExportDialog(this, "Selected Scales for PDF Export");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(10);
-    layout->addWidget(modalHeading("Selected Scales for PDF Export", this));
-
-    auto* options = new QHBoxLayout;
-    auto* displayLabel = new QLabel("Display:", this);
-    displayLabel->setStyleSheet("font-weight: 600; color: #374151;");
-    display_ = greyButton("None", this);
-    display_->setObjectName("displayModeButton");
-    display_->setToolTip(DISPLAY_TOOLTIP);
-    previewToggle_ = greyButton("Show Preview", this);
-    previewToggle_->setObjectName("previewToggle");
-    options->addWidget(displayLabel);
-    options->addWidget(display_);
-    options->addStretch(1);
-    options->addWidget(previewToggle_);
-    layout->addLayout(options);
-
-    body_ = new QStackedWidget(this);
-    auto* listPage = new QWidget(body_);
-    auto* listLayout = new QVBoxLayout(listPage);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    table_ = exportTable(
-        {"#", "SCALE", "ROOT", "COPEDENT", "COMBINATION", "REORDER", "PLAY", "ACTION"}, listPage);
-    empty_ = new QLabel("No scales selected.", listPage);
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setStyleSheet("color: #6b7280; font-size: 15px; padding: 40px;");
-    listLayout->addWidget(table_, 1);
-    listLayout->addWidget(empty_, 1);
-    body_->addWidget(listPage);
-    previewScroll_ = previewScrollArea(body_);
-    body_->addWidget(previewScroll_);
-    layout->addWidget(body_, 1);
-
-    auto* footer = new QHBoxLayout;
-    goBack_ = greyButton("Go Back", this);
-    clearAll_ = colourButton("Clear All", QColor(0xdc, 0x26, 0x26), this);
-    export_ = colourButton(EXPORT_BUTTON_TEXT, SCALE_PURPLE, this);
-    export_->setObjectName("exportPdfButton");
-    footer->addWidget(goBack_);
-    footer->addStretch(1);
-    footer->addWidget(clearAll_);
-    footer->addWidget(export_);
-    layout->addLayout(footer);
-
-    connect(display_, &QPushButton::clicked, this, [this] { cycleDisplayMode(); });
-    connect(previewToggle_, &QPushButton::clicked, this, [this] { togglePreview(); });
-    connect(goBack_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.onClose) callbacks_.onClose();
-    });
-    connect(clearAll_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.onClearAll) callbacks_.onClearAll();
-    });
-    connect(export_, &QPushButton::clicked, this, [this] { exportPdf(); });
-    connect(playback_, &ExportPlayback::playingChanged, this, [this] { refreshPlayButtons(); });
-
+    : ExportListFrame("scaleExportListModal", "Selected Scales for PDF Export",
+                      "No scales selected.", parent),
+      list_(std::move(exportList)), callbacks_(std::move(callbacks)) {
+    addOptionsAndBody(
+        new QHBoxLayout, "font-weight: 600; color: #374151;",
+        {"#", "SCALE", "ROOT", "COPEDENT", "COMBINATION", "REORDER", "PLAY", "ACTION"});
+    addFooter({SCALE_PURPLE, false, true, callbacks_.onClose, callbacks_.onClearAll});
     refreshOptions();
     rebuild();
 }
@@ -122,62 +40,12 @@ void ScaleExportListModal::setExportList(std::vector<ScaleExportItem> exportList
     rebuild();
 }
 
-void ScaleExportListModal::cycleDisplayMode() {
-    displayMode_ = nextDisplayMode("diagram", displayMode_);
-    refreshOptions();
-    if (preview_) rebuild();
+void ScaleExportListModal::removeItem(std::size_t index) {
+    if (callbacks_.onRemoveItem) callbacks_.onRemoveItem(list_[index]);
 }
 
-void ScaleExportListModal::togglePreview() {
-    preview_ = !preview_;
-    refreshOptions();
-    rebuild();
-}
-
-void ScaleExportListModal::exportPdf() {
-    if (exporting_ || list_.empty() || !callbacks_.onExportPdf) return;
-    exporting_ = true;
-    refreshFooter();
-    export_->repaint();
-    const QPointer<ScaleExportListModal> self(this);
-    try {
-        callbacks_.onExportPdf(displayMode_);
-    } catch (...) {
-        if (self) {
-            exporting_ = false;
-            refreshFooter();
-        }
-        throw;
-    }
-    if (!self) return;
-    exporting_ = false;
-    refreshFooter();
-}
-
-void ScaleExportListModal::refreshOptions() {
-    display_->setText(QString::fromStdString(displayModeLabel(displayMode_)));
-    previewToggle_->setText(preview_ ? "Show List" : "Show Preview");
-}
-
-void ScaleExportListModal::refreshFooter() {
-    export_->setText(exporting_ ? GENERATING_TEXT : EXPORT_BUTTON_TEXT);
-    export_->setEnabled(!exporting_ && !list_.empty());
-    clearAll_->setEnabled(!list_.empty());
-}
-
-void ScaleExportListModal::rebuild() {
-    plays_.clear();
-    ups_.clear();
-    downs_.clear();
-    removes_.clear();
-    playKeys_.clear();
-    body_->setCurrentIndex(preview_ ? 1 : 0);
-    if (preview_)
-        rebuildPreview();
-    else
-        rebuildList();
-    refreshPlayButtons();
-    refreshFooter();
+void ScaleExportListModal::reorderItem(int index, int direction) {
+    if (callbacks_.onReorderItem) callbacks_.onReorderItem(index, direction);
 }
 
 QPushButton* ScaleExportListModal::playButton(std::size_t index, QWidget* parent) {
@@ -199,58 +67,26 @@ QPushButton* ScaleExportListModal::playButton(std::size_t index, QWidget* parent
     return play;
 }
 
-void ScaleExportListModal::rebuildList() {
-    if (previewContent_) {
-        previewScroll_->takeWidget();
-        previewContent_->deleteLater();
-        previewContent_ = nullptr;
-    }
-    table_->clearContents();
-    table_->setRowCount(0);
-    table_->setVisible(!list_.empty());
-    empty_->setVisible(list_.empty());
-    table_->setRowCount(static_cast<int>(list_.size()));
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        const ScaleExportItem& item = list_[i];
-        const int row = static_cast<int>(i);
-        const ScalePdfComponent card(item, "none");
-        table_->setCellWidget(row, 0, cellLabel(QString::number(row + 1), table_));
-        auto* scale = cellLabel(QString::fromStdString(item.scaleName), table_);
-        scale->setStyleSheet("font-weight: 600; color: #111827;");
-        table_->setCellWidget(row, 1, scale);
-        table_->setCellWidget(
-            row, 2, cellLabel(QString::fromStdString(asciiToUnicode(item.rootNote)), table_, true));
-        table_->setCellWidget(
-            row, 3,
-            cellLabel(QString::fromStdString(item.copedent ? item.copedent->name : ""), table_));
-        const QString caption = card.caption();
-        table_->setCellWidget(row, 4, cellLabel(caption.isEmpty() ? "Open" : caption, table_));
+int ScaleExportListModal::fillRow(std::size_t index) {
+    const ScaleExportItem& item = list_[index];
+    const int row = static_cast<int>(index);
+    const ScalePdfComponent card(item, "none");
+    table_->setCellWidget(row, 0, cellLabel(QString::number(row + 1), table_));
+    auto* scale = cellLabel(QString::fromStdString(item.scaleName), table_);
+    scale->setStyleSheet("font-weight: 600; color: #111827;");
+    table_->setCellWidget(row, 1, scale);
+    table_->setCellWidget(
+        row, 2, cellLabel(QString::fromStdString(asciiToUnicode(item.rootNote)), table_, true));
+    table_->setCellWidget(
+        row, 3,
+        cellLabel(QString::fromStdString(item.copedent ? item.copedent->name : ""), table_));
+    const QString caption = card.caption();
+    table_->setCellWidget(row, 4, cellLabel(caption.isEmpty() ? "Open" : caption, table_));
+    return 5;
+}
 
-        auto* up = rowButton(QString::fromUtf8("↑"), "Move up", table_);
-        auto* down = rowButton(QString::fromUtf8("↓"), "Move down", table_);
-        up->setEnabled(i > 0);
-        down->setEnabled(i + 1 < list_.size());
-        connect(up, &QPushButton::clicked, this, [this, row] {
-            if (callbacks_.onReorderItem) callbacks_.onReorderItem(row, -1);
-        });
-        connect(down, &QPushButton::clicked, this, [this, row] {
-            if (callbacks_.onReorderItem) callbacks_.onReorderItem(row, +1);
-        });
-        ups_.push_back(up);
-        downs_.push_back(down);
-        table_->setCellWidget(row, 5, buttonCell({up, down}, table_));
-        table_->setCellWidget(row, 6, buttonCell({playButton(i, table_)}, table_));
-
-        auto* remove = rowButton(QString::fromUtf8("×"), "Remove", table_);
-        remove->setStyleSheet(remove->styleSheet() + "QPushButton { color: #dc2626; }");
-        connect(remove, &QPushButton::clicked, this, [this, i] {
-            if (i < list_.size() && callbacks_.onRemoveItem) callbacks_.onRemoveItem(list_[i]);
-        });
-        removes_.push_back(remove);
-        table_->setCellWidget(row, 7, buttonCell({remove}, table_));
-        table_->setRowHeight(row, 38);
-    }
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+QWidget* ScaleExportListModal::playCell(std::size_t index) {
+    return buttonCell({playButton(index, table_)}, table_);
 }
 
 void ScaleExportListModal::rebuildPreview() {
@@ -259,12 +95,7 @@ void ScaleExportListModal::rebuildPreview() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(14);
-    if (list_.empty()) {
-        auto* empty = new QLabel("No scales selected.", content);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet("color: #6b7280; font-size: 15px; padding: 40px;");
-        column->addWidget(empty);
-    }
+    if (list_.empty()) column->addWidget(emptyNotice(emptyText_, content));
     for (std::size_t i = 0; i < list_.size(); ++i) {
         const ScaleExportItem& item = list_[i];
         const ScalePdfComponent texts(item, displayMode_);
@@ -302,10 +133,7 @@ void ScaleExportListModal::rebuildPreview() {
         column->addWidget(card);
     }
     column->addStretch(1);
-    QWidget* old = previewScroll_->takeWidget();
-    if (old) old->deleteLater();
-    previewScroll_->setWidget(content);
-    previewContent_ = content;
+    showPreview(content);
 }
 
 void ScaleExportListModal::refreshPlayButtons() {

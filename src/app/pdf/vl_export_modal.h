@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/pdf/export_dialog_frame.h"
 #include "core/copedent/copedent.h"
 #include "core/engine/voicing.h"
 
-#include <QDialog>
 #include <QVector>
 
 #include <functional>
@@ -11,8 +11,6 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace quendel::app {
 
@@ -20,7 +18,7 @@ class TabPreview;
 
 // "Exporting Arrangement to PDF": the Voice Leader's progression as tablature cards, with the
 // Voice Leader's masked strings, note display mode and symbols, and an optional title.
-class VLExportModal : public QDialog {
+class VLExportModal : public ExportDialogFrame {
     Q_OBJECT
 public:
     struct Callbacks {
@@ -35,17 +33,14 @@ public:
                   bool useSymbols, Callbacks callbacks, QWidget* parent = nullptr);
 
     const std::vector<Voicing>& progression() const { return progression_; }
-    bool isExporting() const { return exporting_; }
-    void exportPdf();
 
-    QLineEdit* titleField() const { return title_; }
-    QPushButton* goBackButton() const { return goBack_; }
-    QPushButton* exportButton() const { return export_; }
     QLabel* emptyLabel() const { return empty_; }
     const QVector<TabPreview*>& cards() const { return cards_; }
 
 private:
-    void refreshFooter();
+    bool hasItems() const override { return !progression_.empty(); }
+    bool hasExportHandler() const override { return bool(callbacks_.onExportPdf); }
+    void handOverExport() override;
 
     std::vector<Voicing> progression_;
     Copedent copedent_;
@@ -53,11 +48,7 @@ private:
     std::string noteDisplayMode_;
     bool useSymbols_;
     Callbacks callbacks_;
-    bool exporting_ = false;
 
-    QLineEdit* title_ = nullptr;
-    QPushButton* goBack_ = nullptr;
-    QPushButton* export_ = nullptr;
     QLabel* empty_ = nullptr;
     QVector<TabPreview*> cards_;
 };
