@@ -6,6 +6,7 @@
 #include "app/fretboard/fretboard_visualizer.h"
 #include "app/style/theme.h"
 #include "app/widgets/interval_display_toggle.h"
+#include "app/widgets/view_parts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,24 +29,6 @@ namespace {
 constexpr int TWO_COLUMN_WIDTH = 1100;
 
 const QColor CHIP_BLUE("#2563eb");
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
-
-QFrame* panel(const QString& name, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet("#" + name +
-                         " { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px;"
-                         " }"
-                         "#" +
-                         name + " QLabel { background: transparent; }");
-    return frame;
-}
 
 QString chipStyle(bool picked) {
     if (picked)
@@ -70,15 +53,13 @@ ChordDecipherView::ChordDecipherView(FrameModel& model, QWidget* parent)
     : QWidget(parent), model_(model), frame_(model.frame()), watch_(model.frame()),
       currentCopedent_(std::make_shared<const Copedent>(model.frame().selectedCopedent)) {
     setObjectName("chordDecipherView");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 8, 16, 16);
-    layout->setSpacing(14);
+    QVBoxLayout* layout = modePageLayout(this);
 
     copedentPanel_ = new CopedentManagerPanel(model_, this);
     layout->addWidget(copedentPanel_);
 
     // Fret and controls.
-    QFrame* setup = panel("decipherSetupPanel", this);
+    QFrame* setup = panel("decipherSetupPanel", this, {"QLabel"});
     auto* setupLayout = new QVBoxLayout(setup);
     setupLayout->setContentsMargins(16, 12, 16, 14);
     setupLayout->setSpacing(10);
@@ -106,7 +87,7 @@ ChordDecipherView::ChordDecipherView(FrameModel& model, QWidget* parent)
     layout->addWidget(setup);
 
     // Strings.
-    QFrame* strings = panel("decipherStringsPanel", this);
+    QFrame* strings = panel("decipherStringsPanel", this, {"QLabel"});
     auto* stringsLayout = new QVBoxLayout(strings);
     stringsLayout->setContentsMargins(16, 12, 16, 14);
     stringsLayout->setSpacing(10);
@@ -133,11 +114,8 @@ ChordDecipherView::ChordDecipherView(FrameModel& model, QWidget* parent)
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
     actions->addStretch(1);
-    decipherButton_ = new QPushButton(QStringLiteral("Decipher Chord"), this);
-    decipherButton_->setObjectName("decipherChordButton");
-    decipherButton_->setCursor(Qt::PointingHandCursor);
-    decipherButton_->setStyleSheet(filledButtonStyle(modeColours("decipher").strong) +
-                                   "QPushButton { font-size: 16px; padding: 10px 28px; }");
+    decipherButton_ = actionButton(QStringLiteral("Decipher Chord"), "decipherChordButton",
+                                   modeColours("decipher").strong, this);
     actions->addWidget(decipherButton_);
     connect(decipherButton_, &QPushButton::clicked, this, &ChordDecipherView::decipher);
     displayToggle_ = new IntervalDisplayToggleButton(this);
@@ -160,11 +138,7 @@ ChordDecipherView::ChordDecipherView(FrameModel& model, QWidget* parent)
     layout->addWidget(emptyHint_);
     grid_ = new QWidget(this);
     grid_->setObjectName("decipherResultsGrid");
-    gridLayout_ = new QGridLayout(grid_);
-    gridLayout_->setContentsMargins(0, 0, 0, 0);
-    gridLayout_->setHorizontalSpacing(16);
-    gridLayout_->setVerticalSpacing(16);
-    gridLayout_->setAlignment(Qt::AlignTop);
+    gridLayout_ = cardGridLayout(grid_);
     layout->addWidget(grid_);
     layout->addStretch(1);
 
@@ -338,11 +312,8 @@ int ChordDecipherView::columnCount() const {
 }
 
 void ChordDecipherView::layoutCards() {
-    while (QLayoutItem* item = gridLayout_->takeAt(0))
-        delete item;
     columns_ = columnCount();
-    for (int c = 0; c < 2; ++c)
-        gridLayout_->setColumnStretch(c, c < columns_ ? 1 : 0);
+    resetCardGrid(gridLayout_, columns_);
     for (qsizetype i = 0; i < cards_.size(); ++i) {
         gridLayout_->addWidget(cards_[i], int(i) / columns_, int(i) % columns_);
         cards_[i]->show();

@@ -1,5 +1,7 @@
 #include "app/decipher/engaged_controls_panel.h"
 
+#include "app/widgets/view_parts.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,10 +54,7 @@ QWidget* EngagedControlsPanel::buildColumn(ControlKind kind, const QString& head
 
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    auto* title = new QLabel(heading, column);
-    title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet("font-weight: 700; color: #374151;");
-    head->addWidget(title);
+    head->addWidget(plainLabel(heading, column, "font-weight: 700; color: #374151;"));
     if (options_.withTooltips) {
         auto* mark = new QLabel(QStringLiteral("i"), column);
         mark->setObjectName("controlInfoMark");

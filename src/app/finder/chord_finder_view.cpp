@@ -9,6 +9,7 @@
 #include "app/style/music_font.h"
 #include "app/style/theme.h"
 #include "app/widgets/interval_display_toggle.h"
+#include "app/widgets/view_parts.h"
 #include "core/finder/interval_filters.h"
 #include "core/finder/result_sorting.h"
 #include "core/harmony/selection_menu_model.h"
@@ -41,17 +42,6 @@ constexpr int CARD_BATCH_DELAY_MS = 5;
 // The grid shows two columns from this width on.
 constexpr int TWO_COLUMN_WIDTH = 1100;
 
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
-
 } // namespace
 
 ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)
@@ -59,28 +49,18 @@ ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)
       sortOption_(loadSortPreference(model.frame().store())),
       currentCopedent_(std::make_shared<const Copedent>(model.frame().selectedCopedent)) {
     setObjectName("chordFinderView");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 8, 16, 16);
-    layout->setSpacing(14);
+    QVBoxLayout* layout = modePageLayout(this);
 
     copedentPanel_ = new CopedentManagerPanel(model_, this);
     layout->addWidget(copedentPanel_);
 
-    searchButton_ = new QPushButton(QStringLiteral("Search Chord"), this);
-    searchButton_->setObjectName("searchChordButton");
-    searchButton_->setCursor(Qt::PointingHandCursor);
-    searchButton_->setStyleSheet(filledButtonStyle(modeColours("finder").strong) +
-                                 "QPushButton { font-size: 16px; padding: 10px 28px; }");
+    searchButton_ = actionButton(QStringLiteral("Search Chord"), "searchChordButton",
+                                 modeColours("finder").strong, this);
     layout->addWidget(searchButton_, 0, Qt::AlignHCenter);
     connect(searchButton_, &QPushButton::clicked, this, &ChordFinderView::openSearchDialog);
 
     // Interval filters.
-    filterPanel_ = new QFrame(this);
-    filterPanel_->setObjectName("intervalFilterPanel");
-    filterPanel_->setStyleSheet("#intervalFilterPanel { background: #ffffff; border: 1px solid"
-                                " #e5e7eb; border-radius: 10px; }"
-                                "#intervalFilterPanel QLabel, #intervalFilterPanel QCheckBox {"
-                                " background: transparent; }");
+    filterPanel_ = panel("intervalFilterPanel", this, {"QLabel", "QCheckBox"});
     auto* filters = new QVBoxLayout(filterPanel_);
     filters->setContentsMargins(16, 12, 16, 14);
     filters->setSpacing(8);
@@ -95,10 +75,8 @@ ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)
     filters->addWidget(filterText);
     filterBoxes_ = new IntervalFilterCheckboxes(filterPanel_);
     filters->addWidget(filterBoxes_);
-    refreshButton_ = new QPushButton(QStringLiteral("Refresh Results"), filterPanel_);
-    refreshButton_->setObjectName("refreshResultsButton");
-    refreshButton_->setCursor(Qt::PointingHandCursor);
-    refreshButton_->setStyleSheet(filledButtonStyle(QColor("#16a34a")));
+    refreshButton_ = filledButton(QStringLiteral("Refresh Results"), "refreshResultsButton",
+                                  QColor("#16a34a"), filterPanel_);
     filters->addWidget(refreshButton_, 0, Qt::AlignHCenter);
     layout->addWidget(filterPanel_);
     connect(filterBoxes_, &IntervalFilterCheckboxes::intervalToggled, this,
@@ -120,11 +98,7 @@ ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)
 
     grid_ = new QWidget(this);
     grid_->setObjectName("chordResultsGrid");
-    gridLayout_ = new QGridLayout(grid_);
-    gridLayout_->setContentsMargins(0, 0, 0, 0);
-    gridLayout_->setHorizontalSpacing(16);
-    gridLayout_->setVerticalSpacing(16);
-    gridLayout_->setAlignment(Qt::AlignTop);
+    gridLayout_ = cardGridLayout(grid_);
     grid_->installEventFilter(this);
     layout->addWidget(grid_);
     layout->addStretch(1);
@@ -181,10 +155,8 @@ QWidget* ChordFinderView::buildHeader() {
     connect(displayToggle_, &IntervalDisplayToggleButton::modeChangeRequested, this,
             [this](const QString& mode) { setIntervalDisplayMode(mode.toStdString()); });
 
-    findScalesButton_ = new QPushButton(QStringLiteral("Find Scales"), resultsControls_);
-    findScalesButton_->setObjectName("findChordScalesButton");
-    findScalesButton_->setCursor(Qt::PointingHandCursor);
-    findScalesButton_->setStyleSheet(filledButtonStyle(QColor("#7c3aed")));
+    findScalesButton_ = filledButton(QStringLiteral("Find Scales"), "findChordScalesButton",
+                                     QColor("#7c3aed"), resultsControls_);
     controls->addWidget(findScalesButton_);
     connect(findScalesButton_, &QPushButton::clicked, this, &ChordFinderView::findScales);
 
@@ -435,11 +407,8 @@ FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {
 }
 
 void ChordFinderView::layoutCards() {
-    while (QLayoutItem* item = gridLayout_->takeAt(0))
-        delete item;
     columns_ = columnCount();
-    for (int c = 0; c < 2; ++c)
-        gridLayout_->setColumnStretch(c, c < columns_ ? 1 : 0);
+    resetCardGrid(gridLayout_, columns_);
     // Cards already built keep their place in the order; the first few new ones are built now.
     std::size_t built = 0;
     for (std::size_t i = 0; i < cards_.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "app/style/music_font.h"
 #include "app/style/theme.h"
 #include "app/widgets/interval_display_toggle.h"
+#include "app/widgets/view_parts.h"
 #include "core/harmony/scale_descriptions.h"
 #include "core/harmony/scale_playback.h"
 #include "core/harmony/selection_menu_model.h"
@@ -49,26 +50,6 @@ constexpr int LINE_PIXELS = 16;
 constexpr int FOUR_COLUMN_WIDTH = 1100;
 constexpr int TWO_COLUMN_WIDTH = 700;
 constexpr int SCALE_LIST_MAX_HEIGHT = 400;
-
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!style.isEmpty()) label->setStyleSheet(style);
-    return label;
-}
-
-QFrame* panel(const QString& name, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet("#" + name +
-                         " { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px;"
-                         " }");
-    return frame;
-}
 
 // A root and a scale name in display symbols.
 QString scaleDisplayName(const std::string& root, const std::string& scale) {
@@ -112,18 +93,12 @@ ScaleFinderView::ScaleFinderView(FrameModel& model, QWidget* parent)
     setObjectName("scaleFinderView");
     player_ = new ScalePlayer(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 8, 16, 16);
-    layout->setSpacing(14);
+    QVBoxLayout* layout = modePageLayout(this);
 
     copedentPanel_ = new CopedentManagerPanel(model_, this);
     layout->addWidget(copedentPanel_);
 
-    searchButton_ = new QPushButton(QStringLiteral("Search Scale"), this);
-    searchButton_->setObjectName("searchScaleButton");
-    searchButton_->setCursor(Qt::PointingHandCursor);
-    searchButton_->setStyleSheet(filledButtonStyle(PURPLE) +
-                                 "QPushButton { font-size: 16px; padding: 10px 28px; }");
+    searchButton_ = actionButton(QStringLiteral("Search Scale"), "searchScaleButton", PURPLE, this);
     layout->addWidget(searchButton_, 0, Qt::AlignHCenter);
     connect(searchButton_, &QPushButton::clicked, this, &ScaleFinderView::openSearchDialog);
 
@@ -208,10 +183,7 @@ QWidget* ScaleFinderView::buildInfoPanel() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    playButton_ = new QPushButton(QStringLiteral("Play"), info);
-    playButton_->setObjectName("playScaleButton");
-    playButton_->setCursor(Qt::PointingHandCursor);
-    playButton_->setStyleSheet(filledButtonStyle(QColor("#16a34a")));
+    playButton_ = filledButton(QStringLiteral("Play"), "playScaleButton", QColor("#16a34a"), info);
     buttons->addWidget(playButton_);
     connect(playButton_, &QPushButton::clicked, this,
             [this] { handlePlayScale(frame_.scaleFinderState.selectedScale); });

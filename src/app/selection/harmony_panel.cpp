@@ -2,6 +2,7 @@
 
 #include "app/selection/music_label_text.h"
 #include "app/style/music_font.h"
+#include "app/widgets/view_parts.h"
 #include "core/theory/symbols.h"
 
 #include <QHBoxLayout>
@@ -17,17 +18,6 @@ namespace quendel::app {
 namespace {
 
 const QString PURPLE = QStringLiteral("#7c3aed");
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!style.isEmpty()) label->setStyleSheet(style);
-    return label;
-}
 
 QString toggleStyle() {
     return QStringLiteral("QPushButton { background: #ffffff; color: #5b21b6; border: 1px solid "
@@ -71,9 +61,7 @@ QString harmonyChordDisplayName(const QString& chordName) {
 
 HarmonyPanel::HarmonyPanel(QWidget* parent, Variant variant) : QFrame(parent), variant_(variant) {
     setObjectName("harmonyPanel");
-    if (variant_ == Variant::ScaleFinder)
-        setStyleSheet("#harmonyPanel { background: #ffffff; border: 1px solid #e5e7eb;"
-                      " border-radius: 10px; }");
+    if (variant_ == Variant::ScaleFinder) setStyleSheet(panelStyle("harmonyPanel"));
     auto* layout = new QVBoxLayout(this);
     const int margin = variant_ == Variant::ScaleFinder ? 14 : 0;
     layout->setContentsMargins(margin, margin, margin, margin);

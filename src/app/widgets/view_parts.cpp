@@ -1,0 +1,90 @@
+#include "app/widgets/view_parts.h"
+
+#include "app/style/theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quendel::app {
+
+namespace {
+
+QPushButton* styledButton(const QString& text, const QString& name, const QString& style,
+                          QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    return button;
+}
+
+} // namespace
+
+QVBoxLayout* modePageLayout(QWidget* view) {
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(16, 8, 16, 16);
+    layout->setSpacing(14);
+    return layout;
+}
+
+QGridLayout* cardGridLayout(QWidget* host) {
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+    grid->setAlignment(Qt::AlignTop);
+    return grid;
+}
+
+void resetCardGrid(QGridLayout* grid, int columns) {
+    while (QLayoutItem* item = grid->takeAt(0))
+        delete item;
+    for (int c = 0; c < 2; ++c)
+        grid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!style.isEmpty()) label->setStyleSheet(style);
+    return label;
+}
+
+QString panelStyle(const QString& name) {
+    return "#" + name + " { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px; }";
+}
+
+QFrame* panel(const QString& name, QWidget* parent, const QStringList& clearChildren) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    QString style = panelStyle(name);
+    if (!clearChildren.isEmpty()) {
+        QStringList selectors;
+        for (const QString& type : clearChildren)
+            selectors << "#" + name + " " + type;
+        style += selectors.join(", ") + " { background: transparent; }";
+    }
+    frame->setStyleSheet(style);
+    return frame;
+}
+
+QPushButton* filledButton(const QString& text, const QString& name, const QColor& colour,
+                          QWidget* parent) {
+    return styledButton(text, name, filledButtonStyle(colour), parent);
+}
+
+QPushButton* actionButton(const QString& text, const QString& name, const QColor& colour,
+                          QWidget* parent) {
+    return styledButton(
+        text, name,
+        filledButtonStyle(colour) + "QPushButton { font-size: 16px; padding: 10px 28px; }", parent);
+}
+
+} // namespace quendel::app
