@@ -9,43 +9,47 @@
 namespace quendel {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
+// Writes little-endian fields into a buffer sized beforehand.
+struct ByteWriter {
+    std::uint8_t* at;
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
-}
-
-void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
+    void put16(std::uint16_t v) {
+        *at++ = static_cast<std::uint8_t>(v & 0xFF);
+        *at++ = static_cast<std::uint8_t>(v >> 8);
+    }
+    void put32(std::uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            *at++ = static_cast<std::uint8_t>((v >> shift) & 0xFF);
+    }
+    void putTag(const char (&tag)[5]) {
+        for (int i = 0; i < 4; ++i)
+            *at++ = static_cast<std::uint8_t>(tag[i]);
+    }
+};
 
 } // namespace
 
 std::vector<std::uint8_t> encodeWav16(std::span<const float> samples, int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);                                         // chunk size
-    put16(out, 1);                                          // PCM
-    put16(out, 1);                                          // mono
-    put32(out, static_cast<std::uint32_t>(sampleRate));     // frames per second
-    put32(out, static_cast<std::uint32_t>(sampleRate) * 2); // bytes per second
-    put16(out, 2);                                          // bytes per frame
-    put16(out, 16);                                         // bits per sample
-    putTag(out, "data");
-    put32(out, dataBytes);
+    std::vector<std::uint8_t> out(44 + std::size_t(dataBytes));
+    ByteWriter w{out.data()};
+    w.putTag("RIFF");
+    w.put32(36 + dataBytes);
+    w.putTag("WAVE");
+    w.putTag("fmt ");
+    w.put32(16);                                         // chunk size
+    w.put16(1);                                          // PCM
+    w.put16(1);                                          // mono
+    w.put32(static_cast<std::uint32_t>(sampleRate));     // frames per second
+    w.put32(static_cast<std::uint32_t>(sampleRate) * 2); // bytes per second
+    w.put16(2);                                          // bytes per frame
+    w.put16(16);                                         // bits per sample
+    w.putTag("data");
+    w.put32(dataBytes);
     for (float s : samples) {
         const float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         const auto v = static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
-        put16(out, static_cast<std::uint16_t>(v));
+        w.put16(static_cast<std::uint16_t>(v));
     }
     return out;
 }
