@@ -1,5 +1,7 @@
 #include "app/fretboard/fretboard_card_painter.h"
 
+#include "app/fretboard/scaled_paint.h"
+
 #include "app/fretboard/shade_colors.h"
 
 #include <QPainter>
@@ -227,14 +229,7 @@ void FretboardCardPainter::paint(QPainter& painter, const CardLayout& layout) co
 
 QRectF FretboardCardPainter::paintInto(QPainter& painter, const QRectF& target,
                                        qreal layoutWidth) const {
-    const CardLayout l = layout(layoutWidth);
-    const qreal scale = std::min(target.width() / l.width, target.height() / l.height);
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    paint(painter, l);
-    painter.restore();
-    return QRectF(target.topLeft(), QSizeF(l.width * scale, l.height * scale));
+    return paintScaledInto(*this, painter, target, layoutWidth);
 }
 
 void FretboardCardPainter::paintHeader(QPainter& painter, const CardLayout& layout) const {

@@ -1,5 +1,7 @@
 #include "app/fretboard/fretboard_diagram_painter.h"
 
+#include "app/fretboard/scaled_paint.h"
+
 #include "app/fretboard/shade_colors.h"
 #include "core/theory/symbols.h"
 
@@ -142,14 +144,7 @@ void FretboardDiagramPainter::paint(QPainter& painter, const DiagramLayout& layo
 
 QRectF FretboardDiagramPainter::paintInto(QPainter& painter, const QRectF& target,
                                           qreal layoutWidth) const {
-    const DiagramLayout l = layout(layoutWidth);
-    const qreal scale = std::min(target.width() / l.width, target.height() / l.height);
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    paint(painter, l);
-    painter.restore();
-    return QRectF(target.topLeft(), QSizeF(l.width * scale, l.height * scale));
+    return paintScaledInto(*this, painter, target, layoutWidth);
 }
 
 } // namespace quendel::app

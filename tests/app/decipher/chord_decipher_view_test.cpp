@@ -1,5 +1,7 @@
 #include "app/decipher/chord_decipher_view.h"
 
+#include "app/support/wait.h"
+
 #include "app/decipher/engaged_controls_panel.h"
 #include "app/favorites/star_toggle_button.h"
 #include "app/frame/frame_model.h"
@@ -21,13 +23,6 @@
 
 namespace quendel::app {
 namespace {
-
-void waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 struct DecipherView : ::testing::Test {
     MemoryStore store;

@@ -1,5 +1,7 @@
 #include "app/finder/chord_finder_view.h"
 
+#include "app/support/wait.h"
+
 #include "app/finder/interval_filter_checkboxes.h"
 #include "app/frame/frame_model.h"
 #include "app/fretboard/fretboard_visualizer.h"
@@ -25,13 +27,6 @@
 
 namespace quendel::app {
 namespace {
-
-void waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Answers the next modal dialog when it opens.
 void answerNextDialog(std::function<void(QDialog*)> answer) {

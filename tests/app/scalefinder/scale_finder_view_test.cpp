@@ -1,5 +1,7 @@
 #include "app/scalefinder/scale_finder_view.h"
 
+#include "app/support/wait.h"
+
 #include "app/decipher/engaged_controls_panel.h"
 #include "app/frame/frame_model.h"
 #include "app/fretboard/fretboard_diagram.h"
@@ -26,13 +28,6 @@
 
 namespace quendel::app {
 namespace {
-
-void waitUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 void waitFor(int ms) {
     QElapsedTimer timer;
