@@ -3,6 +3,8 @@
 #include "core/copedent/copedent.h"
 #include "core/engine/scale_position.h"
 #include "core/engine/voicing.h"
+#include "core/progression/measure.h"
+#include "core/voiceleader/voice_leader_state.h"
 
 #include <map>
 #include <memory>
@@ -61,58 +63,6 @@ struct ScaleFinderState {
     double scaleVolume = 0.4;
     double chordVolume = 0.8;
     std::optional<bool> useSharpsOverride;
-};
-
-// A chord written into a slot of the measure grid.
-struct ChordInSlot {
-    std::string root;
-    std::string type;
-    bool operator==(const ChordInSlot&) const = default;
-};
-
-struct Slot {
-    int beat = 1; // 1-based
-    std::optional<ChordInSlot> chord;
-    bool operator==(const Slot&) const = default;
-};
-
-struct Measure {
-    int id = 0;
-    std::vector<Slot> slots;
-    bool operator==(const Measure&) const = default;
-};
-
-// The default grid: four measures of four empty beats.
-std::vector<Measure> defaultMeasures();
-
-// Voice Leader. The arrangement and the per-chord filter maps are kept as JSON until the
-// Voice Leader's own records exist; they travel with the files unchanged.
-struct VoiceLeaderState {
-    Json voiceLeadingArrangement = Json::array();
-    std::optional<std::string> currentCopedentId;
-    std::vector<int> maskedStrings;
-    bool stringOrderReversed = true;
-    Json lockedVoicings = Json::array();
-    std::vector<Measure> measures = defaultMeasures();
-    std::string displayMode = "names"; // 'names', 'roman' or 'nashville'
-    bool useSymbols = false;
-    bool useSharps = true;
-    std::string tonalCenter = "C";
-    int tempo = 120;
-    std::string timeSignature = "4/4";
-    double clickVolume = 0.1;
-    bool metronomeEnabled = true;
-    int playFromMeasure = 1;
-    bool playFromChordInitiated = false;
-    std::optional<int> originalPlayFromMeasure;
-    std::vector<int> activeIntervalFilters;
-    Json chordIntervalFilters = Json::object();
-    int resultsPerFret = 1;
-    std::string noteDisplayMode = "none";
-    int fretStart = 0;
-    std::pair<int, int> fretRange{0, 11};
-    int jumpSize = 1;
-    bool useFavorites = false;
 };
 
 // A scale chosen for the scale chart.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/mode_states.h"
+#include "core/progression/measure.h"
 
 #include <array>
 #include <string>

@@ -201,7 +201,8 @@ ChordInSlot convertRomanToChord(std::string_view numeral, std::string_view chord
         if (name == wanted)
             return {std::string(getChordRootsForKey(key)[slot]), std::string(chordType)};
     }
-    return {std::string(key), std::string(chordType)};
+    // A numeral outside the table names the key's own tonic, never the key text ("Am").
+    return {getBaseKey(key), std::string(chordType)};
 }
 
 } // namespace quendel

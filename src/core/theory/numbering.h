@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/mode_states.h"
+#include "core/progression/measure.h"
 
 #include <array>
 #include <span>
@@ -48,7 +48,7 @@ struct ChordCircles {
 ChordCircles generateChordCircles(std::string_view key);
 
 // The chord a Roman numeral ('IV', 'bvii', 'iim') names in a key; an unknown numeral gives the
-// key itself as root. The chord type is passed through.
+// key's tonic ('A' in 'Am') as root. The chord type is passed through.
 ChordInSlot convertRomanToChord(std::string_view numeral, std::string_view chordType,
                                 std::string_view key = "C");
 

@@ -23,4 +23,38 @@ std::optional<long long> wholeNumber(const Json& value, long long limit) {
     return std::nullopt;
 }
 
+std::optional<Json> parseBoundedJson(std::string_view text, std::size_t maxBytes,
+                                     std::size_t maxDepth, std::string* error) {
+    const auto refuse = [&](const char* reason) -> std::optional<Json> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    if (text.size() > maxBytes) return refuse("the file is too large");
+    // Nesting is measured before parsing, so a deeply nested text never reaches the parser.
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return refuse("the file nests too deeply");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) return refuse("the file is not JSON");
+    return value;
+}
+
 } // namespace quendel

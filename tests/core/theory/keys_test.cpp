@@ -82,7 +82,7 @@ TEST(Keys, TransposingAProgressionKeepsEmptySlots) {
     };
     const auto moved = transposeProgression(measures, "C", "Gb");
     ASSERT_EQ(moved.size(), 2u);
-    EXPECT_EQ(moved[0].id, 1);
+    EXPECT_EQ(moved[0].id, MeasureId{1});
     EXPECT_EQ(moved[0].slots[0].chord, (ChordInSlot{"Gb", "Major 7"}));
     EXPECT_EQ(moved[0].slots[1].beat, 3);
     EXPECT_FALSE(moved[0].slots[1].chord.has_value());

@@ -131,6 +131,8 @@ TEST(Numbering, RomanNumeralsBackToChords) {
         {"bIII", "C", "Eb"}, {"bV", "C", "F#"},   {"bVI", "C", "Ab"},   {"VII", "C", "B"},
         {"III", "C", "E"},   {"IV", "Gb", "Cb"},  {"bII", "Gb", "Abb"}, {"i", "Am", "C"},
         {"V", "Em", "D"},    {"#IV", "C", "C"},   {"IX", "G", "G"},
+        // A numeral outside the table names the key's tonic, never the key text "Am".
+        {"#IV", "Am", "A"},  {"IX", "C#m", "C#"},
     };
     for (const auto& c : cases) {
         const ChordInSlot chord = convertRomanToChord(c.numeral, "Minor 7", c.key);
