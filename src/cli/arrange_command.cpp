@@ -4,6 +4,7 @@
 
 #include "core/copedent/copedent_utils.h"
 #include "core/theory/catalogue.h"
+#include "core/theory/notes.h"
 #include "core/util/log.h"
 #include "core/voiceleader/directional_selection.h"
 #include "core/voiceleader/grid_operations.h"
@@ -92,10 +93,13 @@ int runArrange(const Args& args) {
     const ProgressionFile& file = *read.file;
     if (file.measures.empty())
         throw UsageError{"the progression file '" + path + "' has no measures"};
-    for (const auto& [position, chord] : getChordPositions(file.measures))
+    for (const auto& [position, chord] : getChordPositions(file.measures)) {
+        const std::string where = " in measure " + std::to_string(position.measureIndex + 1);
         if (!findChordType(chord.type))
-            throw UsageError{"unknown chord type '" + chord.type + "' in measure " +
-                             std::to_string(position.measureIndex + 1)};
+            throw UsageError{"unknown chord type '" + chord.type + "'" + where};
+        if (!isValidNote(chord.root + "4"))
+            throw UsageError{"'" + chord.root + "' is not a note name" + where};
+    }
 
     VoiceLeaderState state;
     state.measures = file.measures;

@@ -2,6 +2,7 @@
 
 #include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
+#include "core/voiceleader/voice_leader_operations.h"
 
 #include <algorithm>
 
@@ -134,7 +135,7 @@ void AppFrame::resetCurrentMode() {
     else if (appMode == kModeScaleFinder)
         updateScaleFinder([](ScaleFinderState& s) { s = ScaleFinderState{}; });
     else if (appMode == kModeVoiceLeader)
-        updateVoiceLeader([](VoiceLeaderState& s) { s = VoiceLeaderState{}; });
+        updateVoiceLeader([this](VoiceLeaderState& s) { resetMeasureGrid(s, voiceLeader); });
 }
 
 bool samePdfEntry(const Voicing& a, const Voicing& b) {

@@ -3,6 +3,7 @@
 #include "core/copedent/copedent.h"
 #include "core/frame/mode_states.h"
 #include "core/store/key_value_store.h"
+#include "core/voiceleader/voice_leader.h"
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     DecipherState decipherState;
     ScaleFinderState scaleFinderState;
     VoiceLeaderState voiceLeaderState;
+    // The Voice Leader's pool stores and arrangement service, for the life of the window.
+    VoiceLeader voiceLeader;
     // The copedent editor: the selection to restore when it is cancelled, and the copy it edits
     // (nothing for a new copedent). Kept by the copedent library while the editor is open.
     std::optional<Copedent> previousSelectedCopedent;

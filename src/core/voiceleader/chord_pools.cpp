@@ -67,8 +67,15 @@ SharedVoicings ChordPoolManager::getBasePool(const Copedent& copedent, const Cho
     const Key key = keyFor(copedent.id, chord, intervals, resultsPerFret);
     if (auto it = basePools_.find(key); it != basePools_.end()) return it->second;
     // The root is always searched in octave 4.
-    std::vector<Voicing> voicings =
-        findChordVoicingsWithCache(copedent, chord.root + "4", intervals, resultsPerFret);
+    std::vector<Voicing> voicings;
+    try {
+        voicings =
+            findChordVoicingsWithCache(copedent, chord.root + "4", intervals, resultsPerFret);
+    } catch (const std::exception& e) {
+        // A root that is no note (from a file) has no voicings.
+        logMessage(std::string("ChordPoolManager: Error getting pool for chord type: ") + e.what());
+        return shared({});
+    }
     for (std::size_t i = 0; i < voicings.size(); ++i)
         nameVoicing(voicings[i], chord, i);
     SharedVoicings pool = shared(std::move(voicings));

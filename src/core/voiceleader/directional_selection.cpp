@@ -2,6 +2,7 @@
 
 #include "core/util/clock.h"
 #include "core/util/log.h"
+#include "core/voiceleader/progression_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,43 @@ Arrangement applyDirectionToArrangement(const Arrangement& arrangement, const Ch
         runningFret = chosen->fret;
     }
     return ordered;
+}
+
+VLUpdate handleDirectionalSelection(VoiceLeaderState& state, VoiceLeader& voiceLeader,
+                                    const Copedent& copedent, const std::string& direction,
+                                    const std::vector<FavoriteChord>& favorites,
+                                    std::function<double()> random) {
+    VLUpdate update;
+    if (getChordCount(state.measures) == 0) return update;
+    if (direction == "generate-tab" || state.voiceLeadingArrangement.empty()) {
+        update = smartRecalculateProgression(state, voiceLeader, copedent);
+        if (direction == "generate-tab" || state.voiceLeadingArrangement.empty()) return update;
+    }
+    DirectionRun run;
+    run.direction = direction;
+    run.settings = {state.fretStart, state.fretRange, state.jumpSize, state.resultsPerFret};
+    run.locked = state.lockedVoicings;
+    run.useFavorites = state.useFavorites;
+    run.favorites = favorites;
+    run.random = std::move(random);
+    state.voiceLeadingArrangement = applyDirectionToArrangement(
+        state.voiceLeadingArrangement, state.chordIntervalFilters, copedent, run, voiceLeader);
+    const std::string id = state.currentCopedentId.value_or(copedent.id);
+    voiceLeader.voiceLeadingArrangementManager.setArrangement(id, state.voiceLeadingArrangement);
+    state.currentCopedentId = id;
+    publishDerivedLists(state, voiceLeader, copedent, state.useFavorites);
+    update.changed = true;
+    return update;
+}
+
+VLUpdate toggleUseFavorites(VoiceLeaderState& state) {
+    VLUpdate update;
+    update.changed = true;
+    state.useFavorites = !state.useFavorites;
+    update.toast(state.useFavorites ? "Favorite chord priority enabled"
+                                    : "Favorite chord priority disabled",
+                 "info");
+    return update;
 }
 
 } // namespace quendel

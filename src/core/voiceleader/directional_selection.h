@@ -4,7 +4,9 @@
 #include "core/engine/voicing.h"
 #include "core/favorites/favorites.h"
 #include "core/voiceleader/arrangement_manager.h"
+#include "core/voiceleader/vl_update.h"
 #include "core/voiceleader/voice_leader.h"
+#include "core/voiceleader/voice_leader_state.h"
 
 #include <functional>
 #include <string>
@@ -64,5 +66,16 @@ struct DirectionRun {
 Arrangement applyDirectionToArrangement(const Arrangement& arrangement, const ChordFilters& filters,
                                         const Copedent& copedent, const DirectionRun& run,
                                         VoiceLeader& voiceLeader);
+
+// A direction button pressed: 'generate-tab' runs the incremental calculation; any other key
+// calculates first when there is no arrangement yet, then re-chooses every unlocked chord with
+// the state's settings, locks and favourites setting.
+VLUpdate handleDirectionalSelection(VoiceLeaderState& state, VoiceLeader& voiceLeader,
+                                    const Copedent& copedent, const std::string& direction,
+                                    const std::vector<FavoriteChord>& favorites,
+                                    std::function<double()> random = {});
+
+// The favourites toggle of the direction controls.
+VLUpdate toggleUseFavorites(VoiceLeaderState& state);
 
 } // namespace quendel

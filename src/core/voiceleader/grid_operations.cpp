@@ -247,6 +247,7 @@ VLUpdate handleMeasureChange(VoiceLeaderState& state, VoiceLeader& voiceLeader,
     }
     dropRecordsOfRetypedSlots(state, oldMeasures);
     dropChordRecordsOfEmptySlots(state);
+    state.playFromMeasure = clampedPlayFromMeasure(state);
     return update;
 }
 
@@ -268,6 +269,7 @@ VLUpdate changeTimeSignature(VoiceLeaderState& state, VoiceLeader& voiceLeader,
     // Copied measures have the old number of beats.
     clipboard.reset();
     dropChordRecordsOfEmptySlots(state);
+    state.playFromMeasure = clampedPlayFromMeasure(state);
     if (hadChords) {
         if (state.currentCopedentId)
             voiceLeader.voiceLeadingArrangementManager.clearArrangement(*state.currentCopedentId);
@@ -291,6 +293,7 @@ VLUpdate enforceMeasureLimit(VoiceLeaderState& state, VoiceLeader& voiceLeader) 
         return e.measureIndex >= kMaxGridMeasures;
     };
     std::erase_if(state.voiceLeadingArrangement, beyond);
+    state.playFromMeasure = clampedPlayFromMeasure(state);
     if (state.currentCopedentId) {
         auto& manager = voiceLeader.voiceLeadingArrangementManager;
         Arrangement kept = manager.getArrangement(*state.currentCopedentId);

@@ -5,6 +5,7 @@
 #include "core/theory/keys.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
+#include "core/voiceleader/chord_customizations.h"
 
 #include <algorithm>
 #include <charconv>
@@ -167,6 +168,25 @@ void finishPlayFromChord(VoiceLeaderState& state) {
     state.originalPlayFromMeasure.reset();
     state.playFromChordInitiated = false;
     state.shouldStartPlayback = false;
+}
+
+std::vector<std::optional<Voicing>> voicingsForPlayback(const VoiceLeaderState& state,
+                                                        VoiceLeader& voiceLeader,
+                                                        const Copedent& copedent) {
+    std::vector<std::optional<Voicing>> voicings;
+    for (const auto& entry : inArrangementOrder(state.voiceLeadingArrangement)) {
+        ArrangementEntry plain = entry;
+        plain.customizations.colorButtonStates.reset();
+        auto voicing = getVoicingFromPool(plain, entryIntervals(entry, state.chordIntervalFilters),
+                                          state.resultsPerFret, copedent, false,
+                                          voiceLeader.poolRegistryManager);
+        if (voicing) {
+            voicing = applyEntryStringStates(*voicing, entry);
+            voicing->selectedChordType = entry.chord.type;
+        }
+        voicings.push_back(std::move(voicing));
+    }
+    return voicings;
 }
 
 // --- resets ---

@@ -46,6 +46,13 @@ private:
 void startPlayFromChord(VoiceLeaderState& state, Position chord);
 void finishPlayFromChord(VoiceLeaderState& state);
 
+// The voicing every entry plays, in arrangement order, with the player's string states (a muted
+// chord tone stays silent, every other chord tone sounds) and the entry's chord type; nothing
+// for a chord the copedent cannot play.
+std::vector<std::optional<Voicing>> voicingsForPlayback(const VoiceLeaderState& state,
+                                                        VoiceLeader& voiceLeader,
+                                                        const Copedent& copedent);
+
 // --- resets ---
 
 // Clears the tablature: the search cache, every stored pool, the arrangement and the filters;

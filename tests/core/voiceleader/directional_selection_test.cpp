@@ -143,3 +143,35 @@ TEST_F(DirectionRunTest, FavouritesKeepToTheFirstOctaveAndRandomIgnoresTheWindow
 
 } // namespace
 } // namespace quendel
+
+namespace quendel {
+namespace {
+
+TEST(DirectionButtons, AButtonPressCalculatesFirstWhenThereIsNoArrangement) {
+    VoiceLeader vl;
+    VoiceLeaderState state;
+    const Copedent& e9 = testing::e9Copedent();
+    EXPECT_FALSE(handleDirectionalSelection(state, vl, e9, "up", {}).changed)
+        << "an empty grid has nothing to move";
+
+    state.measures = testing::gridWith({{{0, 0}, {"C", "Major Triad"}}, {{1, 0}, {"G", "7"}}});
+    handleDirectionalSelection(state, vl, e9, "generate-tab", {});
+    ASSERT_EQ(state.voiceLeadingArrangement.size(), 2u);
+    EXPECT_FALSE(state.voiceLeadingArrangement[0].lastDirection);
+
+    state = VoiceLeaderState{};
+    state.measures = testing::gridWith({{{0, 0}, {"C", "Major Triad"}}, {{1, 0}, {"G", "7"}}});
+    state.fretStart = 7;
+    handleDirectionalSelection(state, vl, e9, "down", {});
+    ASSERT_EQ(state.voiceLeadingArrangement.size(), 2u);
+    EXPECT_EQ(state.voiceLeadingArrangement[0].lastDirection, "down");
+    EXPECT_EQ(vl.voiceLeadingArrangementManager.getArrangement(e9.id),
+              state.voiceLeadingArrangement);
+    EXPECT_EQ(state.results->size(), 2u);
+
+    EXPECT_EQ(toggleUseFavorites(state).toasts[0].message, "Favorite chord priority enabled");
+    EXPECT_EQ(toggleUseFavorites(state).toasts[0].message, "Favorite chord priority disabled");
+}
+
+} // namespace
+} // namespace quendel

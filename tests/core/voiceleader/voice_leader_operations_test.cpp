@@ -245,6 +245,30 @@ TEST_F(VoiceLeaderOperations, StringTogglesMuteChordTonesOnlyAndLocksToggle) {
     EXPECT_TRUE(state.lockedVoicings.empty()) << "an empty slot cannot be locked";
 }
 
+TEST_F(VoiceLeaderOperations, PlaybackSoundsEveryChordToneButTheMutedOnes) {
+    arrange({{{0, 0}, C}, {{1, 0}, G}});
+    const Voicing pool = *currentVoicing(state, vl, e9, {1, 0});
+    int muted = 0;
+    for (const auto& n : pool.notes)
+        if (n.isChordTone && n.isPlayedInVoicing) muted = n.stringId;
+    toggleString(state, vl, e9, {1, 0}, muted);
+    const auto voicings = voicingsForPlayback(state, vl, e9);
+    ASSERT_EQ(voicings.size(), 2u);
+    ASSERT_TRUE(voicings[1]);
+    EXPECT_EQ(voicings[1]->selectedChordType, "Major Triad");
+    for (const auto& n : voicings[1]->notes)
+        if (n.isChordTone) {
+            EXPECT_EQ(n.isPlayedInVoicing, n.stringId != muted) << "string " << n.stringId;
+        }
+
+    // Removing measures keeps the playback start inside the grid.
+    for (int i = 0; i < 4; ++i)
+        addMeasure(state, vl, e9.id);
+    state.playFromMeasure = 8;
+    removeLastMeasure(state, vl, e9.id);
+    EXPECT_EQ(state.playFromMeasure, 7);
+}
+
 TEST_F(VoiceLeaderOperations, CustomizationsCycleInTheirStoredOrder) {
     const auto saved = [](std::vector<int> ids) {
         std::vector<Customization> list;
