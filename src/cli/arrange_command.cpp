@@ -1,38 +1,19 @@
 // quendel-cli arrange: a progression file arranged on a copedent, as the Voice Leader does it.
 #include "command_registry.h"
 #include "copedent_argument.h"
+#include "progression_argument.h"
 
 #include "core/copedent/copedent_utils.h"
-#include "core/theory/catalogue.h"
-#include "core/theory/notes.h"
 #include "core/util/log.h"
 #include "core/voiceleader/directional_selection.h"
-#include "core/voiceleader/grid_operations.h"
 #include "core/voiceleader/progression_builder.h"
 #include "core/voiceleader/progression_file.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace quendel::cli {
 namespace {
-
-std::string readProgressionText(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw UsageError{"cannot read the progression file '" + path + "'"};
-    if (std::filesystem::file_size(path, error) > kMaxProgressionFileBytes || error)
-        throw UsageError{"the progression file '" + path + "' is too large"};
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof())
-        throw UsageError{"cannot read the progression file '" + path + "'"};
-    return text.str();
-}
 
 std::pair<int, int> parseRange(const std::string& text) {
     const auto dash = text.find('-');
@@ -86,53 +67,14 @@ int runArrange(const Args& args) {
     settings.jumpSize = parseInt("jump", options.valueOr("jump", "1"), 0, 11);
 
     const Copedent copedent = loadCopedentArgument(options.value("copedent"));
-    const std::string path = options.value("progression");
-    const ProgressionFileRead read = readProgressionFile(readProgressionText(path));
-    if (!read.file)
-        throw UsageError{"the progression file '" + path + "' cannot be used: " + read.error};
-    const ProgressionFile& file = *read.file;
-    if (file.measures.empty())
-        throw UsageError{"the progression file '" + path + "' has no measures"};
-    for (const auto& [position, chord] : getChordPositions(file.measures)) {
-        const std::string where = " in measure " + std::to_string(position.measureIndex + 1);
-        if (!findChordType(chord.type))
-            throw UsageError{"unknown chord type '" + chord.type + "'" + where};
-        if (!isValidNote(chord.root + "4"))
-            throw UsageError{"'" + chord.root + "' is not a note name" + where};
-    }
-
-    VoiceLeaderState state;
-    state.measures = file.measures;
-    if (file.timeSignature) state.timeSignature = *file.timeSignature;
-    if (file.tonalCenter) state.tonalCenter = *file.tonalCenter;
-    if (file.tempo) state.tempo = *file.tempo;
-    state.resultsPerFret = file.resultsPerFret.value_or(1);
-    if (options.has("per-fret"))
-        state.resultsPerFret = parseInt("per-fret", options.value("per-fret"), 1, 3);
-    state.chordIntervalFilters = file.chordIntervalFilters;
-    state.lockedVoicings = file.lockedVoicings;
-    state.maskedStrings = file.maskedStrings;
-    state.useFavorites = options.has("favorites");
-
-    // Diagnostics of the calculation are not the command's answer.
+    std::optional<int> perFret;
+    if (options.has("per-fret")) perFret = parseInt("per-fret", options.value("per-fret"), 1, 3);
+    ArrangedProgression arranged = arrangeProgressionFile(options.value("progression"), copedent,
+                                                          perFret, options.has("favorites"));
+    VoiceLeaderState& state = arranged.state;
+    VoiceLeader& voiceLeader = *arranged.voiceLeader;
+    const std::vector<VLToast>& toasts = arranged.toasts;
     const LogSink previous = setLogSink([](const std::string&) {});
-    VoiceLeader voiceLeader;
-    std::vector<VLToast> toasts;
-    const auto collect = [&](const VLUpdate& update) {
-        toasts.insert(toasts.end(), update.toasts.begin(), update.toasts.end());
-    };
-    collect(enforceMeasureLimit(state, voiceLeader));
-    Arrangement stored = file.voiceLeadingArrangement;
-    std::erase_if(stored,
-                  [](const ArrangementEntry& e) { return e.measureIndex >= kMaxGridMeasures; });
-    if (stored.empty()) {
-        collect(smartRecalculateProgression(state, voiceLeader, copedent));
-    } else {
-        // A stored arrangement is kept as it was saved, entry for entry.
-        collect(handleCalculate(state, voiceLeader, copedent, stored));
-        if (state.voiceLeadingArrangement.empty())
-            collect(smartRecalculateProgression(state, voiceLeader, copedent));
-    }
     if (hasDirection && !state.voiceLeadingArrangement.empty()) {
         settings.resultsPerFret = state.resultsPerFret;
         DirectionRun run;

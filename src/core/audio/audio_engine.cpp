@@ -76,6 +76,20 @@ void AudioEngine::stop(std::span<const VoiceId> voices, double time) {
     }
 }
 
+void AudioEngine::fadeOut(std::span<const VoiceId> voices, double time, double seconds) {
+    const double when = std::max(time, currentTime());
+    std::lock_guard lock(queueMutex_);
+    for (VoiceId id : voices) {
+        if (id == 0) continue;
+        Command command;
+        command.kind = Command::Kind::Fade;
+        command.id = id;
+        command.time = when;
+        command.fadeSeconds = std::max(seconds, 0.0);
+        queue_.push_back(std::move(command));
+    }
+}
+
 void AudioEngine::takeCommands(std::int64_t blockStart) {
     {
         std::unique_lock lock(queueMutex_, std::try_to_lock);
@@ -85,6 +99,7 @@ void AudioEngine::takeCommands(std::int64_t blockStart) {
     const auto laterStart = [this](std::uint32_t a, std::uint32_t b) {
         return pool_[a].startFrame > pool_[b].startFrame;
     };
+    bool reorder = false; // a pending voice's start moved
     for (Command& command : inbox_) {
         if (command.kind == Command::Kind::Play) {
             command.voice.startFrame = std::max(command.voice.startFrame, blockStart);
@@ -105,13 +120,32 @@ void AudioEngine::takeCommands(std::int64_t blockStart) {
         auto stopIn = [&](const std::vector<std::uint32_t>& slots) {
             for (std::uint32_t slot : slots)
                 if (pool_[slot].id == command.id) {
-                    pool_[slot].stopFrame = stopFrame;
+                    Voice& voice = pool_[slot];
+                    if (command.kind == Command::Kind::Stop) {
+                        voice.stopFrame = stopFrame;
+                        return true;
+                    }
+                    if (voice.startFrame >= stopFrame) {
+                        // Not begun yet: it never sounds and is freed with the next block.
+                        voice.startFrame = voice.stopFrame = stopFrame;
+                        reorder = true;
+                        return true;
+                    }
+                    // From the fade's start the gain falls from where it stands to silence.
+                    const double start = double(stopFrame) / sampleRate_;
+                    const double end = start + command.fadeSeconds;
+                    GainAutomation fade(voice.gain.valueAt(start));
+                    fade.setValueAtTime(voice.gain.valueAt(start), start);
+                    fade.exponentialRampToValueAtTime(0.0001, end);
+                    voice.gain = fade;
+                    voice.stopFrame = std::min(voice.stopFrame, frameAt(end) + 1);
                     return true;
                 }
             return false;
         };
         if (!stopIn(active_)) stopIn(pending_);
     }
+    if (reorder) std::make_heap(pending_.begin(), pending_.end(), laterStart);
     inbox_.clear();
 }
 

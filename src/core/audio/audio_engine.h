@@ -60,6 +60,9 @@ public:
     // Stops voices at a time (now when earlier); voices that have already ended are ignored.
     void stop(std::span<const VoiceId> voices, double time);
     void stop(VoiceId voice, double time) { stop(std::span<const VoiceId>(&voice, 1), time); }
+    // Silences voices from a time (now when earlier) without a click: a sounding voice falls to
+    // silence over `seconds` and stops; a voice that has not started yet never sounds.
+    void fadeOut(std::span<const VoiceId> voices, double time, double seconds = 0.005);
 
     // Audio side: mixes the next `frames` frames into `out` (overwriting it) and advances the
     // clock.
@@ -82,10 +85,11 @@ private:
         GainAutomation gain;
     };
     struct Command {
-        enum class Kind : std::uint8_t { Play, Stop } kind = Kind::Play;
+        enum class Kind : std::uint8_t { Play, Stop, Fade } kind = Kind::Play;
         Voice voice;
         VoiceId id = 0;
         double time = 0.0;
+        double fadeSeconds = 0.0;
     };
 
     std::int64_t frameAt(double time) const;

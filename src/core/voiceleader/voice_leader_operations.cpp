@@ -154,7 +154,9 @@ std::optional<int> TapTempo::tap(std::int64_t nowMs) {
 }
 
 void startPlayFromChord(VoiceLeaderState& state, Position chord) {
-    state.originalPlayFromMeasure = clampedPlayFromMeasure(state);
+    // A run from a chord that replaces another such run keeps the start measure of before both.
+    if (!state.playFromChordInitiated)
+        state.originalPlayFromMeasure = clampedPlayFromMeasure(state);
     state.playFromMeasure = chord.measureIndex + 1;
     state.playFromMeasure = clampedPlayFromMeasure(state);
     state.playFromChordInitiated = true;
