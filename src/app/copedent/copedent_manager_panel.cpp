@@ -114,7 +114,7 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
         }
         for (const auto& c : model_.frame().allCopedents()) {
             if (QString::fromStdString(c.id) == id) {
-                model_.frame().selectCopedent(c);
+                chooseCopedent(c);
                 return;
             }
         }
@@ -130,6 +130,14 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
             rebuild();
     });
     rebuild();
+}
+
+void CopedentManagerPanel::chooseCopedent(const Copedent& copedent) {
+    if (selectionGuard_ && !selectionGuard_(copedent)) {
+        rebuild(); // the selector shows the copedent that stays
+        return;
+    }
+    model_.frame().selectCopedent(copedent);
 }
 
 void CopedentManagerPanel::rebuild() {

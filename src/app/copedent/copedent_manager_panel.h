@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/copedent/copedent.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -28,6 +32,14 @@ public:
     QFrame* infoCard() const { return infoCard_; }
     QPushButton* infoToggle() const { return infoToggle_; }
 
+    // Asked before the selector switches copedent; answering false keeps the current one (the
+    // Voice Leader asks first whether its tablature may go).
+    void setSelectionGuard(std::function<bool(const Copedent&)> guard) {
+        selectionGuard_ = std::move(guard);
+    }
+    // Selects a copedent as a choice in the selector does.
+    void chooseCopedent(const Copedent& copedent);
+
     // The library actions behind the buttons, for the buttons and for tests.
     void importCopedent();
     void exportCopedent();
@@ -50,6 +62,7 @@ private:
     QPushButton* infoToggle_ = nullptr;
     bool rebuilding_ = false;
     bool isMetadataExpanded_ = false;
+    std::function<bool(const Copedent&)> selectionGuard_;
 };
 
 } // namespace quendel::app

@@ -24,6 +24,8 @@ public:
 Q_SIGNALS:
     void changed(quendel::FrameChange change);
     void toastRequested(const QString& message, const QString& type);
+    // The Voice Leader hands its tablature to the progression's PDF export.
+    void voiceLeaderExportRequested(const std::vector<quendel::Voicing>& progression);
 
 private:
     KeyValueStore& store_;

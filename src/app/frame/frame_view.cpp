@@ -57,6 +57,10 @@ FrameView::FrameView(FrameModel& model, QWidget* parent) : QWidget(parent), mode
     pages_->addWidget(mainPage_);
 
     pdfPanels_ = new PdfExportPanels(model_, this);
+    connect(&model_, &FrameModel::voiceLeaderExportRequested, pdfPanels_,
+            [this](const std::vector<Voicing>& progression) {
+                pdfPanels_->onOpenVLExport(progression);
+            });
     toast_ = new ToastOverlay(this);
 
     connect(tabs_, &ModeTabBar::modeChosen, this,

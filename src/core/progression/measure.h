@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +39,12 @@ struct Measure {
 struct Position {
     int measureIndex = 0;
     int slotIndex = 0;
-    auto operator<=>(const Position&) const = default;
+    bool operator==(const Position&) const = default;
+    // Grid order: measure by measure, slot by slot.
+    bool operator<(const Position& other) const {
+        return measureIndex != other.measureIndex ? measureIndex < other.measureIndex
+                                                  : slotIndex < other.slotIndex;
+    }
 };
 
 // The position key '{measureIndex}:{slotIndex}' and its reading (nothing for another text).
