@@ -5,6 +5,7 @@
 #include "app/finder/chord_finder_view.h"
 #include "app/frame/frame_model.h"
 #include "app/scalefinder/scale_finder_view.h"
+#include "app/voiceleader/voice_leader_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ QWidget* createModeView(const QString& mode, FrameModel& model, QWidget* parent)
     if (mode == "finder") return new ChordFinderView(model, parent);
     if (mode == "decipher") return new ChordDecipherView(model, parent);
     if (mode == "scaleFinder") return new ScaleFinderView(model, parent);
+    if (mode == "voiceLeader") return new VoiceLeaderView(model, parent);
     auto* view = new QWidget(parent);
     view->setObjectName("modeView_" + mode);
     auto* layout = new QVBoxLayout(view);

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/favorites/favorites.h"
+#include "core/frame/app_frame.h"
+#include "core/voiceleader/grid_operations.h"
+#include "core/voiceleader/progression_playback.h"
+#include "core/voiceleader/vl_update.h"
+#include "core/voiceleader/voice_leader_operations.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QTimer;
+
+namespace quendel::app {
+
+class CopedentManagerPanel;
+class DirectionControls;
+class FrameModel;
+class MeasureGridPanel;
+class ProgressionPlaybackDriver;
+class ProgressionTablature;
+class RadialChordMenu;
+class UniversalSelectionMenu;
+class VLControlsPanel;
+
+// The Voice Leader mode: the player writes a progression into the measure grid with the chord
+// wheel and gets it arranged as tablature, steers the arrangement with the direction controls
+// and the chord actions, and plays it in time. The view draws the frame's Voice Leader record
+// and hands every action to the core's operations.
+class VoiceLeaderView : public QWidget {
+    Q_OBJECT
+public:
+    explicit VoiceLeaderView(FrameModel& model, QWidget* parent = nullptr);
+    ~VoiceLeaderView() override;
+
+    // --- the player's actions, as the controls trigger them ---
+    void handleSlotClick(Position slot);
+    void chooseChord(const ChordInSlot& chord);
+    void chooseChordName(const QString& name);
+    void eraseChord();
+    void copyMeasures(int count, int startMeasureIndex);
+    void pasteMeasures(int count, int startMeasureIndex);
+    void addMeasure();
+    void removeMeasure();
+    void clearMeasure(int measureIndex);
+    void changeKey(const std::string& key);
+    void toggleTimeSignature();
+    void setTempo(int tempo);
+    void tapTempo();
+    void togglePlayback();
+    void playFromChord(Position chord);
+    void runDirection(const QString& key);
+    void changeResultsPerFret(int value);
+    void cycleChord(Position chord, int direction);
+    void toggleLock(Position chord);
+    void toggleString(Position chord, int stringId);
+    void openAlternatives(Position chord);
+    void openIntervalFilter(Position chord);
+    void toggleFavorite(Position chord);
+    void cycleCustomization(Position chord);
+    void manageCustomizations(Position chord);
+    void resetTablature();  // asks first
+    void resetEverything(); // asks first
+    void exportTablature();
+    // Runs a pending recalculation now (the grid's short pause is over).
+    void flushPendingCalculation();
+
+    // --- state and widgets, for the owner's tests ---
+    bool isPlaying() const;
+    bool isCalculating() const { return calculating_; }
+    bool hasPendingCalculation() const;
+    std::optional<Position> selectedSlot() const { return selectedSlot_; }
+    const std::optional<MeasureClipboard>& clipboard() const { return clipboard_; }
+    std::optional<int> playingMeasure() const { return playingMeasure_; }
+    CopedentManagerPanel* copedentPanel() const { return copedentPanel_; }
+    VLControlsPanel* controls() const { return controls_; }
+    MeasureGridPanel* gridPanel() const { return grid_; }
+    DirectionControls* directionControls() const { return directions_; }
+    ProgressionTablature* tablature() const { return tablature_; }
+    RadialChordMenu* radialMenu() const { return radial_; }
+    UniversalSelectionMenu* chordMenu() const;
+    QLabel* tablatureHeading() const { return tablatureHeading_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    VoiceLeaderState& state();
+    const Copedent& copedent() const;
+    // Shows the update's message (an error is not replaced by a lesser message of the same
+    // action), stops playback and starts the pause before a recalculation, as it asks.
+    void apply(const VLUpdate& update);
+    template <class F> VLUpdate change(F&& operation);
+    void recalculate();
+    void stopPlayback();
+    void refresh();
+    void refreshTablature();
+    void onFrameChanged(FrameChange change);
+    bool confirmCopedentChange(const Copedent& next);
+    std::vector<FavoriteChord> copedentFavorites() const;
+    bool isFavorite(const Voicing& voicing) const;
+
+    FrameModel& model_;
+    AppFrame& frame_;
+    VoiceLeader& voiceLeader_;
+    ProgressionPlayer player_;
+    ProgressionPlaybackDriver* driver_;
+    CopedentManagerPanel* copedentPanel_;
+    VLControlsPanel* controls_;
+    MeasureGridPanel* grid_;
+    DirectionControls* directions_;
+    QLabel* tablatureHeading_;
+    ProgressionTablature* tablature_;
+    RadialChordMenu* radial_;
+    QPointer<UniversalSelectionMenu> chordMenu_;
+    QTimer* recalcTimer_;
+    std::optional<Position> selectedSlot_;
+    std::optional<MeasureClipboard> clipboard_;
+    std::optional<int> playingMeasure_;
+    TapTempo taps_;
+    std::optional<std::pair<Position, int>> soundingNote_;
+    bool calculating_ = false;
+    bool refreshing_ = false;
+};
+
+} // namespace quendel::app
