@@ -46,8 +46,9 @@ std::string label(const Copedent& copedent, int perFret) {
     return copedent.name + ", N=" + std::to_string(perFret);
 }
 
-// The first calculation after a copedent change or a reset: nothing is cached.
-void coldRecalculation(benchmark::State& state) {
+// A calculation with empty caches: the incremental one after a copedent change or a reset, and
+// the full build a loaded file runs.
+template <class Calculate> void coldCalculation(benchmark::State& state, Calculate calculate) {
     const Copedent& copedent = copedentFor(state.range(0));
     const int perFret = static_cast<int>(state.range(1));
     for (auto _ : state) {
@@ -57,12 +58,23 @@ void coldRecalculation(benchmark::State& state) {
         vlState.measures = fullGrid();
         vlState.resultsPerFret = perFret;
         const auto start = std::chrono::steady_clock::now();
-        smartRecalculateProgression(vlState, *vl, copedent);
+        calculate(vlState, *vl, copedent);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         benchmark::DoNotOptimize(vlState.results);
     }
     state.SetLabel(label(copedent, perFret));
+}
+
+void coldRecalculation(benchmark::State& state) {
+    coldCalculation(state, [](VoiceLeaderState& s, VoiceLeader& vl, const Copedent& c) {
+        smartRecalculateProgression(s, vl, c);
+    });
+}
+void coldFullBuild(benchmark::State& state) {
+    coldCalculation(state, [](VoiceLeaderState& s, VoiceLeader& vl, const Copedent& c) {
+        handleCalculate(s, vl, c);
+    });
 }
 BENCHMARK(coldRecalculation)
     ->ArgsProduct({{0, 1}, {1, 3}})
@@ -70,25 +82,6 @@ BENCHMARK(coldRecalculation)
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMillisecond);
-
-// The full build a loaded file runs, with empty caches.
-void coldFullBuild(benchmark::State& state) {
-    const Copedent& copedent = copedentFor(state.range(0));
-    const int perFret = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        clearEntireChordCache();
-        auto vl = std::make_unique<VoiceLeader>();
-        VoiceLeaderState vlState;
-        vlState.measures = fullGrid();
-        vlState.resultsPerFret = perFret;
-        const auto start = std::chrono::steady_clock::now();
-        handleCalculate(vlState, *vl, copedent);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        benchmark::DoNotOptimize(vlState.results);
-    }
-    state.SetLabel(label(copedent, perFret));
-}
 BENCHMARK(coldFullBuild)
     ->ArgsProduct({{0, 1}, {1, 3}})
     ->UseManualTime()

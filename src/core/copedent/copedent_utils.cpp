@@ -167,4 +167,17 @@ CombinationCheck isFullCombinationValid(const IdList& pedals, const IdList& leve
     return {};
 }
 
+ControlGroups groupControlIds(const IdList& ids) {
+    ControlGroups groups;
+    for (const auto& id : ids) {
+        if (!id.empty() && id[0] == 'P')
+            groups.pedals.push_back(id);
+        else if (!id.empty() && id[0] == 'M')
+            groups.mechanisms.push_back(id);
+        else
+            groups.levers.push_back(id);
+    }
+    return groups;
+}
+
 } // namespace quendel

@@ -9,6 +9,15 @@ namespace quendel {
 
 using IdList = std::vector<std::string>;
 
+// Control ids sorted by kind: pedals ('P…'), mechanisms ('M…') and knee levers (the rest), each
+// in the order given.
+struct ControlGroups {
+    IdList pedals;
+    IdList levers;
+    IdList mechanisms;
+};
+ControlGroups groupControlIds(const IdList& ids);
+
 // Display text of engaged controls: '(P1+P2) + (LKL+VL) + (RKR) + (M1)', or "Open".
 // With a copedent, ids are shown by the controls' names; without one, all ids share one group.
 std::string formatControlCombination(const IdList& pedals = {}, const IdList& levers = {},

@@ -1,5 +1,7 @@
 #include "core/engine/voicing_search.h"
 
+#include "core/copedent/copedent_utils.h"
+
 #include "core/engine/compiled_copedent.h"
 #include "core/engine/control_combinations.h"
 #include "core/engine/fretted_notes.h"
@@ -377,16 +379,9 @@ DisplayedControls getDisplayedControls(const Voicing& voicing,
             continue;
         ids.insert(n.activeControls.begin(), n.activeControls.end());
     }
-    DisplayedControls out;
-    for (const auto& id : ids) { // a std::set iterates in text order
-        if (!id.empty() && id[0] == 'P')
-            out.pedalCombo.push_back(id);
-        else if (!id.empty() && id[0] == 'M')
-            out.mecCombo.push_back(id);
-        else
-            out.leverCombo.push_back(id);
-    }
-    return out;
+    // A std::set iterates in text order.
+    auto [pedals, levers, mechanisms] = groupControlIds(IdList(ids.begin(), ids.end()));
+    return {std::move(pedals), std::move(levers), std::move(mechanisms)};
 }
 
 } // namespace quendel

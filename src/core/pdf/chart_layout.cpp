@@ -1,5 +1,7 @@
 #include "core/pdf/chart_layout.h"
 
+#include "core/copedent/copedent_utils.h"
+
 #include "core/engine/voicing_search.h"
 #include "core/theory/chord_names.h"
 #include "core/theory/symbols.h"
@@ -199,16 +201,8 @@ std::string tablatureCaption(const Voicing& voicing, const std::vector<int>& mas
 }
 
 std::string noteControlsCaption(const StringNote& note, const Copedent& copedent) {
-    // A string's controls come as one list; pedal ids start with 'P', mechanisms with 'M'.
-    IdList pedals, levers, mechanisms;
-    for (const auto& id : note.activeControls) {
-        if (!id.empty() && id[0] == 'P')
-            pedals.push_back(id);
-        else if (!id.empty() && id[0] == 'M')
-            mechanisms.push_back(id);
-        else
-            levers.push_back(id);
-    }
+    // A string's controls come as one list.
+    const auto [pedals, levers, mechanisms] = groupControlIds(note.activeControls);
     return formatControlCombinationForPDF(pedals, levers, mechanisms, copedent);
 }
 

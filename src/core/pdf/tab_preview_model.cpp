@@ -19,15 +19,7 @@ std::string withoutBrackets(std::string text) {
 
 std::string noteControls(const StringNote& note, const Copedent& copedent) {
     if (note.activeControls.empty()) return {};
-    IdList pedals, levers, mechanisms;
-    for (const auto& id : note.activeControls) {
-        if (!id.empty() && id[0] == 'P')
-            pedals.push_back(id);
-        else if (!id.empty() && id[0] == 'M')
-            mechanisms.push_back(id);
-        else
-            levers.push_back(id);
-    }
+    const auto [pedals, levers, mechanisms] = groupControlIds(note.activeControls);
     return withoutBrackets(formatControlCombination(pedals, levers, mechanisms, &copedent));
 }
 

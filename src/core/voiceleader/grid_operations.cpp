@@ -2,6 +2,7 @@
 
 #include "core/theory/symbols.h"
 #include "core/util/clock.h"
+#include "core/voiceleader/voice_leader_operations.h"
 
 #include <algorithm>
 #include <array>
@@ -271,12 +272,7 @@ VLUpdate changeTimeSignature(VoiceLeaderState& state, VoiceLeader& voiceLeader,
     dropChordRecordsOfEmptySlots(state);
     state.playFromMeasure = clampedPlayFromMeasure(state);
     if (hadChords) {
-        if (state.currentCopedentId)
-            voiceLeader.voiceLeadingArrangementManager.clearArrangement(*state.currentCopedentId);
-        state.voiceLeadingArrangement.clear();
-        state.currentCopedentId.reset();
-        state.results.reset();
-        state.alternativesByStep.reset();
+        dropArrangement(state, voiceLeader);
         update.stopPlayback = true;
         update.toast("Time signature changed to " + state.timeSignature + ". Progression cleared.",
                      "info");

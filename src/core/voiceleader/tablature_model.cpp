@@ -40,15 +40,7 @@ std::string withoutOctave(std::string_view note) {
 // The controls acting on one string, by name: 'A+B', 'A+LKL'; empty when none acts.
 std::string noteControls(const StringNote& note, const Copedent& copedent) {
     if (note.activeControls.empty()) return {};
-    IdList pedals, levers, mechanisms;
-    for (const auto& id : note.activeControls) {
-        if (!id.empty() && id[0] == 'P')
-            pedals.push_back(id);
-        else if (!id.empty() && id[0] == 'M')
-            mechanisms.push_back(id);
-        else
-            levers.push_back(id);
-    }
+    const auto [pedals, levers, mechanisms] = groupControlIds(note.activeControls);
     const std::string text = formatControlCombination(pedals, levers, mechanisms, &copedent);
     return text == "Open" ? std::string() : withoutBrackets(tightened(text));
 }

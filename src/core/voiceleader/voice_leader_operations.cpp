@@ -101,6 +101,15 @@ void replaceResult(VoiceLeaderState& state, VoiceLeader& voiceLeader, const Cope
 
 } // namespace
 
+void dropArrangement(VoiceLeaderState& state, VoiceLeader& voiceLeader) {
+    if (state.currentCopedentId)
+        voiceLeader.voiceLeadingArrangementManager.clearArrangement(*state.currentCopedentId);
+    state.voiceLeadingArrangement.clear();
+    state.currentCopedentId.reset();
+    state.results.reset();
+    state.alternativesByStep.reset();
+}
+
 // --- key, tempo, playback start ---
 
 bool keyChangeNeedsConfirmation(const VoiceLeaderState& state, std::string_view newKey) {
@@ -118,12 +127,7 @@ VLUpdate changeKey(VoiceLeaderState& state, VoiceLeader& voiceLeader, const std:
         return update;
     }
     update.stopPlayback = true;
-    if (state.currentCopedentId)
-        voiceLeader.voiceLeadingArrangementManager.clearArrangement(*state.currentCopedentId);
-    state.voiceLeadingArrangement.clear();
-    state.currentCopedentId.reset();
-    state.results.reset();
-    state.alternativesByStep.reset();
+    dropArrangement(state, voiceLeader);
     update.toast("Key changed to " + newKey + ". Progression tablature reset.", "warning");
     return update;
 }

@@ -17,6 +17,10 @@ namespace quendel {
 // What the Voice Leader's controls and tablature do to its record. Every change to an
 // arrangement entry is written to the arrangement service and to the state together.
 
+// Empties the arrangement shown and its copy in the arrangement service, with the lists derived
+// from it (a key or time signature change).
+void dropArrangement(VoiceLeaderState& state, VoiceLeader& voiceLeader);
+
 // --- key, tempo, playback start ---
 
 // Choosing the current key does nothing; with an arrangement the change must be confirmed.

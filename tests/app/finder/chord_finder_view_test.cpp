@@ -1,5 +1,6 @@
 #include "app/finder/chord_finder_view.h"
 
+#include "app/support/dialogs.h"
 #include "app/support/wait.h"
 
 #include "app/finder/interval_filter_checkboxes.h"
@@ -27,20 +28,6 @@
 
 namespace quendel::app {
 namespace {
-
-// Answers the next modal dialog when it opens.
-void answerNextDialog(std::function<void(QDialog*)> answer) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            dialog && dialog->isVisible()) {
-            answer(dialog);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
 
 QPushButton* dialogButton(QDialog* dialog, const char* name) {
     return dialog->findChild<QPushButton*>(name);

@@ -141,8 +141,8 @@ TEST_F(ProgressionTablatureTest, HeaderButtonsSendTheirChordsPosition) {
         {1, TablatureAction::Favorite, "favorite 1:2"},
         {1, TablatureAction::Filter, "filter 1:2"},
         {0, TablatureAction::Filter, "filter 0:0"}, // its dialog explains a triad's case
-        {0, TablatureAction::Previous, ""}, // the first voicing
-        {1, TablatureAction::Manage, ""},   // not a favourite
+        {0, TablatureAction::Previous, ""},         // the first voicing
+        {1, TablatureAction::Manage, ""},           // not a favourite
     };
     for (const auto& c : cases) {
         clickAt(tablature.viewport(), centre(tablature.headerButtonRect(c.column, c.action)));

@@ -1,5 +1,6 @@
 #include "app/voiceleader/voice_leader_view.h"
 
+#include "app/support/dialogs.h"
 #include "app/support/wait.h"
 
 #include "app/frame/frame_model.h"
@@ -29,20 +30,6 @@
 
 namespace quendel::app {
 namespace {
-
-// Answers the next modal dialog when it opens.
-void answerNextDialog(std::function<void(QDialog*)> answer) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            dialog && dialog->isVisible()) {
-            answer(dialog);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
 
 void confirmNextDialog(bool yes) {
     answerNextDialog([yes](QDialog* d) { yes ? d->accept() : d->reject(); });
