@@ -12,6 +12,7 @@
 #include "app/voiceleader/measure_grid_panel.h"
 #include "app/voiceleader/progression_tablature.h"
 #include "app/voiceleader/radial_chord_menu.h"
+#include "app/voiceleader/save_customization_dialog.h"
 #include "app/voiceleader/vl_controls_panel.h"
 #include "app/widgets/view_parts.h"
 
@@ -29,7 +30,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCursor>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -745,15 +745,14 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
     if (chosen == save) {
         const Voicing shown = applyEntryStringStates(*voicing, *entryAt(state(), chord));
         const Json grey = detectGreyNotes(shown);
-        bool ok = false;
-        const QString name = QInputDialog::getText(
-            this, QStringLiteral("Save Customization"),
-            QStringLiteral("Save current button states for %1")
-                .arg(fromStd(v.chordName.value_or(""))),
-            QLineEdit::Normal, fromStd(generateSmartCustomizationName(grey)), &ok);
-        if (!ok) return;
+        SaveCustomizationDialog dialog(
+            this, fromStd(formatChordName(v.chordName.value_or(""), state().useSymbols)),
+            fromStd(generateSmartCustomizationName(grey)), savedCount,
+            static_cast<int>(kMaxCustomizations));
+        if (dialog.exec() != QDialog::Accepted) return;
+        const QString name = dialog.name();
         const CustomizationSaveOutcome outcome = saveCustomizationWithValidation(
-            model_.store(), copedent().id, favoriteId, name.trimmed().left(50).toStdString(), grey);
+            model_.store(), copedent().id, favoriteId, name.toStdString(), grey);
         model_.showToast(fromStd(outcome.message), fromStd(outcome.type));
         refreshTablature();
         return;
