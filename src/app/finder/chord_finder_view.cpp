@@ -2,6 +2,7 @@
 
 #include "app/copedent/copedent_manager_panel.h"
 #include "app/dialogs/confirmation_modal.h"
+#include "app/favorites/card_customization_buttons.h"
 #include "app/finder/interval_filter_checkboxes.h"
 #include "app/frame/frame_model.h"
 #include "app/fretboard/fretboard_visualizer.h"
@@ -367,8 +368,13 @@ void ChordFinderView::refreshCardMarks() {
 
 void ChordFinderView::refreshFavoriteMarks() {
     favorites_ = favoriteMarks(frame_.store(), frame_.selectedCopedent.id, sorted_);
-    for (std::size_t i = 0; i < cards_.size(); ++i)
-        if (cards_[i]) cards_[i]->setFavorite(favorites_[i]);
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (!cards_[i]) continue;
+        cards_[i]->setFavorite(favorites_[i]);
+        if (auto* customizations =
+                cards_[i]->customizationSlot()->findChild<CardCustomizationButtons*>())
+            customizations->reload();
+    }
 }
 
 int ChordFinderView::columnCount() const {
@@ -394,6 +400,10 @@ FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {
         card->setFavoriteToggle(
             [this](const Voicing& working, const std::string&) { toggleFavorite(working); });
         connect(card, &FretboardVisualizer::toastRequested, &model_, &FrameModel::showToast);
+        auto* customizations = new CardCustomizationButtons(card, model_.store());
+        card->customizationSlot()->layout()->addWidget(customizations);
+        connect(customizations, &CardCustomizationButtons::toastRequested, &model_,
+                &FrameModel::showToast);
     }
     const Voicing& entry = sorted_[index];
     card->setCurrentCopedent(currentCopedent_);
@@ -401,6 +411,8 @@ FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {
     card->setVoicing(entry, entry.chordName.value_or(""));
     card->setSelectedForPdf(frame_.isInPdfList(entry));
     card->setFavorite(favorites_[index]);
+    if (auto* customizations = card->customizationSlot()->findChild<CardCustomizationButtons*>())
+        customizations->reload();
     cards_[index] = card;
     cardsById_[entry.id.value_or("")] = card;
     return card;

@@ -2,6 +2,7 @@
 
 #include "core/favorites/favorites.h"
 
+#include <algorithm>
 #include <map>
 
 namespace quendel {
@@ -21,6 +22,31 @@ Json detectGreyNotes(const Voicing& voicing) {
         states[std::to_string(note.stringId)] = std::move(state);
     }
     return states;
+}
+
+Json cardGreyNotes(const Voicing& given, const Voicing& working) {
+    Voicing muted = given;
+    for (auto& note : muted.notes) {
+        const auto it =
+            std::find_if(working.notes.begin(), working.notes.end(),
+                         [&](const StringNote& w) { return w.stringId == note.stringId; });
+        const bool playedNow = it != working.notes.end() && it->isPlayedInVoicing;
+        // A string played in the given voicing but not in the working copy counts as grey.
+        note.isChordTone = note.isPlayedInVoicing;
+        note.isPlayedInVoicing = playedNow || !note.isPlayedInVoicing;
+    }
+    return detectGreyNotes(muted);
+}
+
+int nextCustomizationId(const std::vector<Customization>& saved, int currentId) {
+    std::vector<int> ids;
+    for (const auto& c : saved)
+        if (c.id != 0 && ids.size() < kMaxCustomizations) ids.push_back(c.id);
+    if (ids.empty()) return 0;
+    if (currentId == 0) return ids.front();
+    const auto it = std::find(ids.begin(), ids.end(), currentId);
+    if (it == ids.end() || it + 1 == ids.end()) return 0;
+    return *(it + 1);
 }
 
 CustomizationValidation validateCustomizationChanges(const Json& colorStates) {

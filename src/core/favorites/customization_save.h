@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/engine/voicing.h"
+#include "core/favorites/favorites.h"
 #include "core/store/key_value_store.h"
 #include "core/util/json.h"
 
 #include <string>
+#include <vector>
 
 namespace quendel {
 
@@ -14,6 +16,15 @@ namespace quendel {
 // The states of every chord tone the voicing does not play: {originalState 'yellow' for a
 // unison string, else 'green'; currentState 'grey'}, keyed by string id.
 Json detectGreyNotes(const Voicing& voicing);
+
+// The grey states of a result card: every string the given voicing plays that the card's
+// working copy does not.
+Json cardGreyNotes(const Voicing& given, const Voicing& working);
+
+// The customization after `currentId` in the stored order: the first after Default (0), Default
+// after the last, and Default when the current one no longer exists. Ids need not be
+// consecutive: a deleted customization leaves no gap to step into.
+int nextCustomizationId(const std::vector<Customization>& saved, int currentId);
 
 struct CustomizationValidation {
     bool isValid = false;

@@ -8,17 +8,6 @@
 
 namespace quendel {
 
-int nextCustomizationId(const std::vector<Customization>& saved, int currentId) {
-    std::vector<int> ids;
-    for (const auto& c : saved)
-        if (c.id != 0 && ids.size() < kMaxCustomizations) ids.push_back(c.id);
-    if (ids.empty()) return 0;
-    if (currentId == 0) return ids.front();
-    const auto it = std::find(ids.begin(), ids.end(), currentId);
-    if (it == ids.end() || it + 1 == ids.end()) return 0;
-    return *(it + 1);
-}
-
 Voicing applyEntryStringStates(const Voicing& voicing, const ArrangementEntry& entry) {
     Voicing shown = voicing;
     const ColorButtonStates* states = entry.colorStates();

@@ -2,6 +2,7 @@
 
 #include "core/copedent/copedent.h"
 #include "core/engine/voicing.h"
+#include "core/favorites/customization_save.h"
 #include "core/favorites/favorites.h"
 #include "core/voiceleader/vl_update.h"
 #include "core/voiceleader/voice_leader.h"
@@ -15,10 +16,6 @@ namespace quendel {
 // Saved customizations on the tablature's chords. A chord that is a favourite can switch
 // between its favourite's customizations; the choice is written into its arrangement entry as
 // string states.
-
-// The customization after `currentId` in the stored order: the first after Default (0), Default
-// after the last, and Default when the current one no longer exists.
-int nextCustomizationId(const std::vector<Customization>& saved, int currentId);
 
 // The voicing as the tablature shows it: with the entry's string states, chord tones sound
 // unless the player muted them, and non-chord tones sound where the player switched them on.
