@@ -266,8 +266,9 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(tablature_, &ProgressionTablature::playRequested, this,
             [this](Position chord, bool arpeggio) {
                 const auto voicing = currentVoicing(state(), voiceLeader_, copedent(), chord);
-                if (!voicing || isPlaying()) return;
-                const Voicing shown = applyEntryStringStates(*voicing, *entryAt(state(), chord));
+                const ArrangementEntry* entry = entryAt(state(), chord);
+                if (!voicing || !entry || isPlaying()) return;
+                const Voicing shown = applyEntryStringStates(*voicing, *entry);
                 if (arpeggio) {
                     std::vector<const StringNote*> notes;
                     for (const auto& n : shown.notes)
@@ -672,7 +673,8 @@ void VoiceLeaderView::toggleFavorite(Position chord) {
     const auto voicing = currentVoicing(state(), voiceLeader_, copedent(), chord);
     if (!voicing) return;
     Voicing v = *voicing;
-    v.selectedChordType = entryAt(state(), chord)->chord.type;
+    if (const ChordInSlot* slotChord = chordAt(state().measures, chord))
+        v.selectedChordType = slotChord->type;
     const FavoriteChordData data = FavoriteChordData::fromVoicing(v);
     if (isFavoriteChord(model_.store(), copedent().id, data) &&
         !ConfirmationModal::ask(
@@ -698,7 +700,8 @@ void VoiceLeaderView::cycleCustomization(Position chord) {
     const auto voicing = currentVoicing(state(), voiceLeader_, copedent(), chord);
     if (!voicing) return;
     Voicing v = *voicing;
-    v.selectedChordType = entryAt(state(), chord)->chord.type;
+    if (const ChordInSlot* slotChord = chordAt(state().measures, chord))
+        v.selectedChordType = slotChord->type;
     const std::string favoriteId = favoriteIdFor(FavoriteChordData::fromVoicing(v));
     std::vector<Customization> saved =
         getAllCustomizations(model_.store(), copedent().id, favoriteId);
@@ -716,7 +719,8 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
     const auto voicing = currentVoicing(state(), voiceLeader_, copedent(), chord);
     if (!voicing) return;
     Voicing v = *voicing;
-    v.selectedChordType = entryAt(state(), chord)->chord.type;
+    if (const ChordInSlot* slotChord = chordAt(state().measures, chord))
+        v.selectedChordType = slotChord->type;
     const std::string favoriteId = favoriteIdFor(FavoriteChordData::fromVoicing(v));
     std::vector<Customization> all =
         getAllCustomizations(model_.store(), copedent().id, favoriteId);
@@ -743,7 +747,8 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
     std::vector<Customization> saved = all;
     std::erase_if(saved, [](const Customization& c) { return c.id == 0; });
     if (chosen == save) {
-        const Voicing shown = applyEntryStringStates(*voicing, *entryAt(state(), chord));
+        const ArrangementEntry* entry = entryAt(state(), chord);
+        const Voicing shown = entry ? applyEntryStringStates(*voicing, *entry) : *voicing;
         const Json grey = detectGreyNotes(shown);
         SaveCustomizationDialog dialog(
             this, fromStd(formatChordName(v.chordName.value_or(""), state().useSymbols)),
