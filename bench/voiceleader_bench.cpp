@@ -89,16 +89,22 @@ BENCHMARK(coldFullBuild)
     ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMillisecond);
 
-// One chord replaced in a calculated grid, then the recalculation that follows.
-void recalculationAfterOneChange(benchmark::State& state) {
-    const Copedent& copedent = copedentFor(state.range(0));
-    const int perFret = static_cast<int>(state.range(1));
+// The full grid calculated once, caches warm.
+VoiceLeaderState calculatedGrid(const Copedent& copedent, int perFret, VoiceLeader& vl) {
     clearEntireChordCache();
-    VoiceLeader vl;
     VoiceLeaderState vlState;
     vlState.measures = fullGrid();
     vlState.resultsPerFret = perFret;
     smartRecalculateProgression(vlState, vl, copedent);
+    return vlState;
+}
+
+// One chord replaced in a calculated grid, then the recalculation that follows.
+void recalculationAfterOneChange(benchmark::State& state) {
+    const Copedent& copedent = copedentFor(state.range(0));
+    const int perFret = static_cast<int>(state.range(1));
+    VoiceLeader vl;
+    VoiceLeaderState vlState = calculatedGrid(copedent, perFret, vl);
     const ChordInSlot choices[] = {{"C", "Major Triad"}, {"A", "7"}};
     int i = 0;
     for (auto _ : state) {
@@ -118,12 +124,8 @@ BENCHMARK(recalculationAfterOneChange)
 void directionRun(benchmark::State& state) {
     const Copedent& copedent = copedentFor(state.range(0));
     const int perFret = static_cast<int>(state.range(1));
-    clearEntireChordCache();
     VoiceLeader vl;
-    VoiceLeaderState vlState;
-    vlState.measures = fullGrid();
-    vlState.resultsPerFret = perFret;
-    smartRecalculateProgression(vlState, vl, copedent);
+    VoiceLeaderState vlState = calculatedGrid(copedent, perFret, vl);
     DirectionRun run;
     run.direction = "zigzag-up";
     run.settings = {0, {0, 15}, 3, perFret};

@@ -21,6 +21,7 @@
 #include "core/favorites/favorites.h"
 #include "core/theory/chord_names.h"
 #include "core/util/clock.h"
+#include "core/visualizer/fretboard_card.h"
 #include "core/voiceleader/chord_customizations.h"
 #include "core/voiceleader/directional_selection.h"
 #include "core/voiceleader/grid_display.h"
@@ -110,23 +111,16 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(controls_, &VLControlsPanel::tempoChosen, this, &VoiceLeaderView::setTempo);
     connect(controls_, &VLControlsPanel::tapped, this, &VoiceLeaderView::tapTempo);
     connect(controls_, &VLControlsPanel::clickToggled, this, [this] {
-        change([](VoiceLeaderState& s) {
-            s.metronomeEnabled = !s.metronomeEnabled;
-            return VLUpdate{};
-        });
+        edit([](VoiceLeaderState& s) { s.metronomeEnabled = !s.metronomeEnabled; });
     });
     connect(controls_, &VLControlsPanel::clickVolumeChosen, this, [this](double volume) {
-        change([volume](VoiceLeaderState& s) {
-            s.clickVolume = volume;
-            return VLUpdate{};
-        });
+        edit([volume](VoiceLeaderState& s) { s.clickVolume = volume; });
     });
     connect(controls_, &VLControlsPanel::playClicked, this, &VoiceLeaderView::togglePlayback);
     connect(controls_, &VLControlsPanel::playFromChosen, this, [this](int measure) {
-        change([measure](VoiceLeaderState& s) {
+        edit([measure](VoiceLeaderState& s) {
             s.playFromMeasure = measure;
             s.playFromMeasure = clampedPlayFromMeasure(s);
-            return VLUpdate{};
         });
     });
 
@@ -136,22 +130,12 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(grid_, &MeasureGridPanel::addMeasureClicked, this, &VoiceLeaderView::addMeasure);
     connect(grid_, &MeasureGridPanel::removeMeasureClicked, this, &VoiceLeaderView::removeMeasure);
     connect(grid_, &MeasureGridPanel::displayModeCycled, this, [this] {
-        change([](VoiceLeaderState& s) {
-            s.displayMode = nextDisplayMode(s.displayMode);
-            return VLUpdate{};
-        });
+        edit([](VoiceLeaderState& s) { s.displayMode = nextDisplayMode(s.displayMode); });
     });
-    connect(grid_, &MeasureGridPanel::symbolsToggled, this, [this] {
-        change([](VoiceLeaderState& s) {
-            s.useSymbols = !s.useSymbols;
-            return VLUpdate{};
-        });
-    });
+    connect(grid_, &MeasureGridPanel::symbolsToggled, this,
+            [this] { edit([](VoiceLeaderState& s) { s.useSymbols = !s.useSymbols; }); });
     connect(grid_, &MeasureGridPanel::fileNameChanged, this, [this](const QString& name) {
-        change([name](VoiceLeaderState& s) {
-            s.loadedFileName = name.toStdString();
-            return VLUpdate{};
-        });
+        edit([name](VoiceLeaderState& s) { s.loadedFileName = name.toStdString(); });
     });
 
     // Chord wheel.
@@ -175,10 +159,7 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
                     });
             connect(chordMenu_, &UniversalSelectionMenu::useSharpsOverrideChanged, this,
                     [this](bool sharps) {
-                        change([sharps](VoiceLeaderState& s) {
-                            s.useSharpsOverride = sharps;
-                            return VLUpdate{};
-                        });
+                        edit([sharps](VoiceLeaderState& s) { s.useSharpsOverride = sharps; });
                     });
         }
         SelectionRequest request;
@@ -200,26 +181,19 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(directions_, &DirectionControls::directionClicked, this,
             &VoiceLeaderView::runDirection);
     connect(directions_, &DirectionControls::fretStartChosen, this, [this](int fret) {
-        change([fret](VoiceLeaderState& s) {
-            s.fretStart = std::clamp(fret, 0, 24);
-            return VLUpdate{};
-        });
+        edit([fret](VoiceLeaderState& s) { s.fretStart = std::clamp(fret, 0, 24); });
     });
     connect(directions_, &DirectionControls::favoritesToggled, this,
             [this] { change([](VoiceLeaderState& s) { return toggleUseFavorites(s); }); });
     connect(directions_, &DirectionControls::resultsPerFretChosen, this,
             &VoiceLeaderView::changeResultsPerFret);
     connect(directions_, &DirectionControls::fretRangeChosen, this, [this](int lo, int hi) {
-        change([lo, hi](VoiceLeaderState& s) {
+        edit([lo, hi](VoiceLeaderState& s) {
             s.fretRange = {std::clamp(lo, 0, 24), std::clamp(hi, 0, 24)};
-            return VLUpdate{};
         });
     });
     connect(directions_, &DirectionControls::jumpChosen, this, [this](int jump) {
-        change([jump](VoiceLeaderState& s) {
-            s.jumpSize = std::clamp(jump, 0, 11);
-            return VLUpdate{};
-        });
+        edit([jump](VoiceLeaderState& s) { s.jumpSize = std::clamp(jump, 0, 11); });
     });
 
     // Tablature.
@@ -236,25 +210,14 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
         });
     });
     connect(tablature_, &ProgressionTablature::maskToggled, this, [this](int stringId) {
-        change([stringId](VoiceLeaderState& s) {
-            toggleStringMask(s, stringId);
-            return VLUpdate{};
-        });
+        edit([stringId](VoiceLeaderState& s) { toggleStringMask(s, stringId); });
     });
     connect(tablature_, &ProgressionTablature::stringOrderSwapped, this, [this] {
-        change([](VoiceLeaderState& s) {
-            s.stringOrderReversed = !s.stringOrderReversed;
-            return VLUpdate{};
-        });
+        edit([](VoiceLeaderState& s) { s.stringOrderReversed = !s.stringOrderReversed; });
     });
     connect(tablature_, &ProgressionTablature::noteDisplayCycled, this, [this] {
-        change([](VoiceLeaderState& s) {
-            static const char* order[] = {"none", "note", "note-interval", "note-symbol"};
-            int i = 0;
-            while (i < 4 && s.noteDisplayMode != order[i])
-                ++i;
-            s.noteDisplayMode = order[(i + 1) % 4];
-            return VLUpdate{};
+        edit([](VoiceLeaderState& s) {
+            s.noteDisplayMode = nextNoteDisplayMode(s.noteDisplayMode);
         });
     });
     connect(tablature_, &ProgressionTablature::favoriteToggled, this,
@@ -270,21 +233,21 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
                 if (!voicing || !entry || isPlaying()) return;
                 const Voicing shown = applyEntryStringStates(*voicing, *entry);
                 if (arpeggio) {
-                    std::vector<const StringNote*> notes;
-                    for (const auto& n : shown.notes)
-                        if (n.isPlayedInVoicing && n.finalNote &&
-                            std::find(state().maskedStrings.begin(), state().maskedStrings.end(),
-                                      n.stringId) == state().maskedStrings.end())
-                            notes.push_back(&n);
-                    std::sort(notes.begin(), notes.end(),
-                              [](auto* a, auto* b) { return a->stringId > b->stringId; });
+                    // The card's arpeggio: played strings from the highest number down.
+                    Voicing audible = shown;
+                    for (auto& n : audible.notes)
+                        if (std::find(state().maskedStrings.begin(), state().maskedStrings.end(),
+                                      n.stringId) != state().maskedStrings.end())
+                            n.isPlayedInVoicing = false;
+                    const PlaybackPlan plan = getArpeggioPlan(audible);
+                    if (plan.empty()) return;
                     soundService().resumeAudioContext();
                     const double start = soundService().currentTime();
-                    for (std::size_t i = 0; i < notes.size(); ++i)
-                        soundService().playSingleNoteAt(*notes[i]->finalNote,
-                                                        start + 0.333 * double(i), 1.5);
+                    for (const auto& step : plan.steps)
+                        soundService().playSingleNoteAt(step.note, start + step.startMs / 1000.0,
+                                                        plan.noteSeconds);
                     tablature_->setSounding(true);
-                    QTimer::singleShot(int(333 * notes.size()) + 300, tablature_,
+                    QTimer::singleShot(plan.endMs, tablature_,
                                        [this] { tablature_->setSounding(false); });
                 } else if (player_.handlePlayChord(shown, state().maskedStrings)) {
                     tablature_->setSounding(true);
@@ -366,6 +329,10 @@ VoiceLeaderState& VoiceLeaderView::state() {
 
 const Copedent& VoiceLeaderView::copedent() const {
     return frame_.selectedCopedent;
+}
+
+template <class F> void VoiceLeaderView::edit(F&& setting) {
+    frame_.updateVoiceLeader([&](VoiceLeaderState& s) { setting(s); });
 }
 
 template <class F> VLUpdate VoiceLeaderView::change(F&& operation) {
@@ -510,10 +477,7 @@ void VoiceLeaderView::toggleTimeSignature() {
 }
 
 void VoiceLeaderView::setTempo(int tempo) {
-    change([tempo](VoiceLeaderState& s) {
-        s.tempo = std::clamp(tempo, kMinTempo, kMaxTempo);
-        return VLUpdate{};
-    });
+    edit([tempo](VoiceLeaderState& s) { s.tempo = std::clamp(tempo, kMinTempo, kMaxTempo); });
 }
 
 void VoiceLeaderView::tapTempo() {
@@ -600,10 +564,7 @@ void VoiceLeaderView::cycleChord(Position chord, int direction) {
 }
 
 void VoiceLeaderView::toggleLock(Position chord) {
-    change([chord](VoiceLeaderState& s) {
-        quendel::toggleLock(s, chord);
-        return VLUpdate{};
-    });
+    edit([chord](VoiceLeaderState& s) { quendel::toggleLock(s, chord); });
 }
 
 void VoiceLeaderView::toggleString(Position chord, int stringId) {
@@ -774,10 +735,7 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
                 ConfirmationModal::Variant::Danger))
             return;
         removeCustomizationFromFavorite(model_.store(), copedent().id, favoriteId, current);
-        change([chord](VoiceLeaderState& s) {
-            s.selectedCustomizations[chord] = 0;
-            return VLUpdate{};
-        });
+        edit([chord](VoiceLeaderState& s) { s.selectedCustomizations[chord] = 0; });
         return;
     }
     const int id = chosen->data().toInt();

@@ -95,6 +95,8 @@ private:
     // action), stops playback and starts the pause before a recalculation, as it asks.
     void apply(const VLUpdate& update);
     template <class F> VLUpdate change(F&& operation);
+    // A setting that asks nothing more of the view than a redraw.
+    template <class F> void edit(F&& setting);
     void recalculate();
     void stopPlayback();
     void refresh();

@@ -64,28 +64,24 @@ VoiceId AudioEngine::play(Tone tone) {
 }
 
 void AudioEngine::stop(std::span<const VoiceId> voices, double time) {
-    const double when = std::max(time, currentTime());
-    std::lock_guard lock(queueMutex_);
-    for (VoiceId id : voices) {
-        if (id == 0) continue;
-        Command command;
-        command.kind = Command::Kind::Stop;
-        command.id = id;
-        command.time = when;
-        queue_.push_back(std::move(command));
-    }
+    queueEnd(voices, time, Command::Kind::Stop, 0.0);
 }
 
 void AudioEngine::fadeOut(std::span<const VoiceId> voices, double time, double seconds) {
+    queueEnd(voices, time, Command::Kind::Fade, std::max(seconds, 0.0));
+}
+
+void AudioEngine::queueEnd(std::span<const VoiceId> voices, double time, Command::Kind kind,
+                           double fadeSeconds) {
     const double when = std::max(time, currentTime());
     std::lock_guard lock(queueMutex_);
     for (VoiceId id : voices) {
         if (id == 0) continue;
         Command command;
-        command.kind = Command::Kind::Fade;
+        command.kind = kind;
         command.id = id;
         command.time = when;
-        command.fadeSeconds = std::max(seconds, 0.0);
+        command.fadeSeconds = fadeSeconds;
         queue_.push_back(std::move(command));
     }
 }

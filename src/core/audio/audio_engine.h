@@ -93,6 +93,9 @@ private:
     };
 
     std::int64_t frameAt(double time) const;
+    // Queues the end of voices: cut (Stop) or faded over `fadeSeconds` (Fade).
+    void queueEnd(std::span<const VoiceId> voices, double time, Command::Kind kind,
+                  double fadeSeconds);
     void takeCommands(std::int64_t blockStart);
     // Moves the voices that start before blockEnd from pending to active.
     void startVoices(std::int64_t blockEnd);
