@@ -83,7 +83,8 @@ VLUpdate handleCalculate(VoiceLeaderState& state, VoiceLeader& voiceLeader,
                          const std::optional<Arrangement>& preserveArrangement) {
     VLUpdate update;
     update.stopPlayback = true;
-    if (getChordCount(state.measures) < 2) {
+    // A loaded arrangement is kept whatever its size; a fresh build needs two chords.
+    if (!preserveArrangement && getChordCount(state.measures) < 2) {
         update.toast("Please add at least two chords to your progression.", "error");
         return update;
     }

@@ -22,7 +22,7 @@ VLUpdate smartRecalculateProgression(VoiceLeaderState& state, VoiceLeader& voice
                                      const std::vector<Measure>* measures = nullptr);
 
 // The full build: registers `preserveArrangement` unchanged when given (a loaded file), else
-// starts every chord afresh on its pool's first voicing. Needs at least two chords.
+// starts every chord afresh on its pool's first voicing, which needs at least two chords.
 VLUpdate handleCalculate(VoiceLeaderState& state, VoiceLeader& voiceLeader,
                          const Copedent& copedent,
                          const std::optional<Arrangement>& preserveArrangement = std::nullopt);

@@ -1,9 +1,11 @@
 #include "core/voiceleader/progression_file.h"
 
 #include "core/progression/measure_json.h"
+#include "core/theory/catalogue.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace quendel {
 
@@ -90,6 +92,133 @@ Json locksToJson(const std::vector<Position>& locks) {
     for (const Position p : locks)
         out.push_back(positionKey(p));
     return out;
+}
+
+bool isRootName(std::string_view text) {
+    if (text.empty() || text.size() > 2 || text[0] < 'A' || text[0] > 'G') return false;
+    return text.size() == 1 || text[1] == '#' || text[1] == 'b';
+}
+
+bool isKeyName(std::string_view text) {
+    if (!text.empty() && text.back() == 'm') text.remove_suffix(1);
+    return isRootName(text);
+}
+
+const Json* field(const Json& record, const char* name) {
+    if (!record.is_object()) return nullptr;
+    const auto it = record.find(name);
+    return it == record.end() ? nullptr : &*it;
+}
+
+std::string checkedTimeSignature(const Json* value) {
+    return value && value->is_string() && value->get_ref<const std::string&>() == "3/4" ? "3/4"
+                                                                                        : "4/4";
+}
+
+std::string checkedKey(const Json* value) {
+    if (value && value->is_string() && isKeyName(value->get_ref<const std::string&>()))
+        return value->get<std::string>();
+    return "C";
+}
+
+int checkedTempo(const Json* value, std::vector<std::string>& repairs) {
+    if (!value || !value->is_number()) {
+        if (value) repairs.push_back("tempo is not a number");
+        return 120;
+    }
+    const double tempo = value->get<double>();
+    if (!std::isfinite(tempo)) return 120;
+    const double held = std::clamp(std::round(tempo), 40.0, 500.0);
+    if (held != tempo) repairs.push_back("tempo held to 40-500");
+    return static_cast<int>(held);
+}
+
+namespace {
+
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string cutText(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+} // namespace
+
+std::string checkedText(const Json* value, std::size_t limit, const std::string& fallback) {
+    if (!value || !value->is_string()) return fallback;
+    return cutText(value->get<std::string>(), limit);
+}
+
+std::vector<std::string> checkedTags(const Json* value, std::size_t maxTags, std::size_t limit) {
+    std::vector<std::string> tags;
+    if (!value || !value->is_array()) return tags;
+    for (const auto& tag : *value) {
+        if (tags.size() >= maxTags) break;
+        if (tag.is_string() && !tag.get_ref<const std::string&>().empty())
+            tags.push_back(cutText(tag.get<std::string>(), limit));
+    }
+    return tags;
+}
+
+std::optional<GridCheck> checkGrid(const Json& value, std::string_view timeSignature) {
+    if (!value.is_array()) return std::nullopt;
+    GridCheck check;
+    const int beats = beatsPerMeasure(timeSignature);
+    const std::size_t count = std::min<std::size_t>(value.size(), kMaxGridMeasures);
+    if (value.size() > count) {
+        check.repairs.push_back("measures beyond the " + std::to_string(kMaxGridMeasures) +
+                                "th were cut");
+        for (std::size_t m = count; m < value.size(); ++m)
+            if (const Json* slots = field(value[m], "slots"); slots && slots->is_array())
+                for (const auto& slot : *slots)
+                    if (const Json* chord = field(slot, "chord"); chord && !chord->is_null())
+                        ++check.droppedChords;
+    }
+    for (std::size_t m = 0; m < count; ++m) {
+        const Json& item = value[m];
+        Measure measure;
+        measure.id = static_cast<int>(m);
+        if (const Json* id = field(item, "id")) {
+            if (const auto number = wholeNumber(*id, 1'000'000))
+                measure.id = static_cast<int>(*number);
+            else if (id->is_string() && id->get_ref<const std::string&>().size() <= 50)
+                measure.id = id->get<std::string>();
+        }
+        if (!item.is_object()) check.repairs.push_back("a measure was not a record");
+        const Json* slots = field(item, "slots");
+        const std::size_t given = slots && slots->is_array() ? slots->size() : 0;
+        for (int s = 0; s < beats; ++s) {
+            Slot slot;
+            slot.beat = s + 1;
+            if (static_cast<std::size_t>(s) < given) {
+                const Json* chord = field((*slots)[static_cast<std::size_t>(s)], "chord");
+                if (chord && !chord->is_null()) {
+                    const Json* root = field(*chord, "root");
+                    const Json* type = field(*chord, "type");
+                    if (root && root->is_string() &&
+                        isRootName(root->get_ref<const std::string&>()) && type &&
+                        type->is_string() && findChordType(type->get_ref<const std::string&>()))
+                        slot.chord =
+                            ChordInSlot{root->get<std::string>(), type->get<std::string>()};
+                    else
+                        ++check.droppedChords;
+                }
+            }
+            measure.slots.push_back(std::move(slot));
+        }
+        for (std::size_t s = static_cast<std::size_t>(beats); s < given; ++s)
+            if (const Json* chord = field((*slots)[s], "chord"); chord && !chord->is_null())
+                ++check.droppedChords;
+        check.measures.push_back(std::move(measure));
+    }
+    if (check.measures.empty()) {
+        check.measures = emptyMeasures(1, beats);
+        check.repairs.push_back("an empty grid was given one measure");
+    }
+    return check;
 }
 
 ProgressionFileRead readProgressionFile(std::string_view content) {

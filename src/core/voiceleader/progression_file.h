@@ -63,4 +63,35 @@ Json filtersToIndexKeys(const std::map<Position, std::vector<int>>& filters,
                         const std::vector<Measure>& measures);
 Json locksToJson(const std::vector<Position>& locks);
 
+// --- checking files from other installations ---
+// Every value of a file is held to what the program itself can make; the checks below repair
+// rather than refuse, and count what they had to change.
+
+// A chord root the grid can hold: a letter A-G with at most one '#' or 'b'.
+bool isRootName(std::string_view text);
+// A key: a root name, for a minor key followed by 'm'.
+bool isKeyName(std::string_view text);
+
+struct GridCheck {
+    std::vector<Measure> measures;
+    int droppedChords = 0; // roots that are no notes, types not in the catalogue, cut slots
+    std::vector<std::string> repairs;
+};
+// Reads a measure list as far as it can: at most 32 measures, each with the time signature's
+// beats (slots added empty or cut), chords that are no chords emptied; an entry that is not a
+// measure becomes an empty one. Nothing when `value` is not a list.
+std::optional<GridCheck> checkGrid(const Json& value, std::string_view timeSignature);
+
+// The time signature '3/4' or '4/4' ('4/4' for anything else), a key ('C' for anything else),
+// a tempo held to 40-500 (120 when absent or not a number).
+std::string checkedTimeSignature(const Json* value);
+std::string checkedKey(const Json* value);
+int checkedTempo(const Json* value, std::vector<std::string>& repairs);
+// A text field cut to `limit` characters (bytes of UTF-8, never inside a character).
+std::string checkedText(const Json* value, std::size_t limit, const std::string& fallback = "");
+std::vector<std::string> checkedTags(const Json* value, std::size_t maxTags, std::size_t limit);
+
+// A value of a record, or null when absent.
+const Json* field(const Json& record, const char* name);
+
 } // namespace quendel
