@@ -1,6 +1,7 @@
 #include "core/favorites/favorites.h"
 
 #include "core/favorites/favorite_id.h"
+#include "core/store/stored_value.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
 
@@ -355,15 +356,12 @@ Json loadAllFavoriteChordCollections(const KeyValueStore& store) {
 
 bool saveAllFavoriteChordCollections(KeyValueStore& store, const Json& collections) {
     if (!collections.is_object()) return false;
-    std::string text;
-    try {
-        text = collections.dump();
-    } catch (const Json::exception& e) {
-        log(std::string("Could not write the favourites: ") + e.what());
-        return false;
-    }
-    if (auto r = store.set(FAVORITE_CHORD_STORAGE_KEY, text); !r.success) {
-        log("Failed to save favorite chords: " + r.error);
+    // A stored value that could not be read is kept aside, never written over unseen.
+    const GuardedWrite write = writeStoredJson(store, FAVORITE_CHORD_STORAGE_KEY, StoredShape::Map,
+                                               collections, "favourites");
+    if (write.warning) log(*write.warning);
+    if (!write.result.success) {
+        log("Failed to save favorite chords: " + write.result.error);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "core/frame/app_frame.h"
 
 #include "core/copedent/default_copedents.h"
+#include "core/store/stored_value.h"
 #include "core/util/log.h"
 #include "core/voiceleader/voice_leader_operations.h"
 
@@ -92,8 +93,12 @@ void AppFrame::writeCustomCopedents() {
     Json list = Json::array();
     for (const auto& c : customCopedents)
         list.push_back(toJson(c));
-    if (auto r = store_.set(kCustomCopedentsKey, list.dump()); !r.success)
-        logMessage("App: Failed to save custom copedents: " + r.error);
+    // A stored list that could not be read is kept aside, never written over unseen.
+    const GuardedWrite write =
+        writeStoredJson(store_, kCustomCopedentsKey, StoredShape::List, list, "custom copedents");
+    if (write.warning) toast(*write.warning, "warning");
+    if (!write.result.success)
+        logMessage("App: Failed to save custom copedents: " + write.result.error);
 }
 
 void AppFrame::setCustomCopedents(std::vector<Copedent> copedents) {
