@@ -213,6 +213,11 @@ std::vector<std::string> VLFileStorage::getAllCategories() const {
     std::vector<std::string> all = defaultVLCategories();
     for (auto& c : getCustomCategories())
         if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(std::move(c));
+    // A category that files name without it being in the list (exported files, files of a
+    // deleted category written by another installation) is listed too: no file is ever hidden.
+    for (const auto& record : getSavedVLFiles())
+        if (std::string c = categoryOf(record); std::find(all.begin(), all.end(), c) == all.end())
+            all.push_back(std::move(c));
     std::sort(all.begin(), all.end());
     return all;
 }

@@ -49,7 +49,7 @@ public:
     FileLibraryResult duplicateVLFile(const std::string& name, std::int64_t millis);
 
     std::vector<std::string> getCustomCategories() const;
-    // Defaults and the user's together, sorted by character code.
+    // Defaults, the user's and any other category a stored file names, sorted by character code.
     std::vector<std::string> getAllCategories() const;
     FileLibraryResult addCustomCategory(const std::string& name);
     FileLibraryResult deleteCustomCategory(const std::string& name);
