@@ -57,6 +57,14 @@ int runApplication(int argc, char** argv) {
             box.exec();
         });
     }
+    // A progression or Voice Leader file given on the command line opens once the window has
+    // its size on the screen.
+    for (const QString& path : fileArguments(app.arguments())) {
+        QTimer::singleShot(200, &window, [&window, path] {
+            if (!window.openFile(path))
+                logMessage("Not a Voice Leader or chord progression file: " + path.toStdString());
+        });
+    }
     return app.exec();
 }
 

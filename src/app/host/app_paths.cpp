@@ -18,6 +18,21 @@ QString resolveDataDirectory(const QStringList& arguments) {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QStringList fileArguments(const QStringList& arguments) {
+    QStringList files;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--data-dir") {
+            ++i; // its value
+            continue;
+        }
+        // Qt's own options ('-platform offscreen', '-geometry …') are taken out before this.
+        if (a.startsWith('-')) continue;
+        files << a;
+    }
+    return files;
+}
+
 std::optional<std::filesystem::path> resourceDirectory() {
     const QDir appDir(QCoreApplication::applicationDirPath());
     if (appDir.exists("resources")) return appDir.absolutePath().toStdString();

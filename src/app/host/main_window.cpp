@@ -1,18 +1,23 @@
 #include "app/host/main_window.h"
 
+#include "app/frame/frame_model.h"
 #include "app/frame/frame_view.h"
 #include "app/host/host_commands.h"
 #include "app/host/platform.h"
+#include "app/voiceleader/vl_file_actions.h"
+#include "app/voiceleader/voice_leader_view.h"
+#include "core/frame/mode_states.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 
 namespace quendel::app {
 
 MainWindow::MainWindow(FrameModel& model, QWidget* parent)
-    : QMainWindow(parent), commands_(std::make_unique<HostCommands>(this)) {
+    : QMainWindow(parent), model_(model), commands_(std::make_unique<HostCommands>(this)) {
     setObjectName("main");
     setWindowTitle(HostConfig::productName);
     resize(1200, 800);
@@ -22,6 +27,16 @@ MainWindow::MainWindow(FrameModel& model, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::openFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("vlead") && suffix != QLatin1String("cprog")) return false;
+    model_.frame().switchMode(kModeVoiceLeader);
+    // The mode that was shown goes now, not after the confirmation that follows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* view = qobject_cast<VoiceLeaderView*>(frameView_->currentModeView());
+    return view && view->fileActions()->openFile(path);
+}
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("File");

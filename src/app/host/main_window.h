@@ -24,9 +24,15 @@ public:
     // Unknown ids are ignored.
     void handleMenuEvent(const QString& id);
 
+    // Opens a file given from outside (command line, file manager): a '.vlead' or '.cprog'
+    // opens the Voice Leader and imports it with the usual confirmation. Answers false for a
+    // file of another kind.
+    bool openFile(const QString& path);
+
 private:
     void buildMenus();
 
+    FrameModel& model_;
     FrameView* frameView_;
     std::unique_ptr<HostCommands> commands_;
 };

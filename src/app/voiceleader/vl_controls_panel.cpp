@@ -135,17 +135,30 @@ VLControlsPanel::VLControlsPanel(QWidget* parent) : QWidget(parent) {
     filesLayout->setSpacing(8);
     filesLayout->addWidget(
         plainLabel(QStringLiteral("Load and Save"), files, sectionHeadingStyle()), 0, 0, 1, 4);
-    const char* names[] = {"Load CP", "Save CP", "Export CP", "Import CP",
-                           "Load VL", "Save VL", "Export VL", "Import VL"};
+    struct FileButton {
+        const char* name;
+        const char* tip;
+    };
+    const FileButton buttons[] = {
+        {"Load CP", "Load a built-in or saved Chord Progression"},
+        {"Save CP", "Save current Chord Progression to your library"},
+        {"Export CP", "Export Chord Progression as downloadable .cprog file"},
+        {"Import CP", "Import Chord Progression from .cprog file (replaces current session)"},
+        {"Load VL", "Load saved Voice Leader file from your library"},
+        {"Save VL", "Save the Voice Leader arrangement to your library"},
+        {"Export VL", "Export Voice Leader arrangement as downloadable .vlead file"},
+        {"Import VL",
+         "Import Voice Leader arrangement from .vlead file (replaces current session)"},
+    };
     for (int i = 0; i < 8; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(names[i]), files);
+        auto* button = new QPushButton(QString::fromUtf8(buttons[i].name), files);
         button->setObjectName(QStringLiteral("fileButton%1").arg(i));
         button->setStyleSheet(outlinedButtonStyle());
-        button->setEnabled(false);
-        button->setToolTip(QStringLiteral("Progression and Voice Leader files arrive with the "
-                                          "file library"));
+        button->setToolTip(QString::fromUtf8(buttons[i].tip));
         filesLayout->addWidget(button, 1 + i / 4, i % 4);
         fileButtons_.push_back(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { Q_EMIT fileButtonClicked(static_cast<FileButtonId>(i)); });
     }
     row->addWidget(files, 1);
 }
@@ -206,8 +219,9 @@ void VLControlsPanel::setState(const VoiceLeaderState& state, bool playing) {
                                            : QStringLiteral("Click Off"));
     play_->setText(playing ? QStringLiteral("\u23F8 Stop") : QStringLiteral("\u25B6 Play"));
     play_->setStyleSheet(filledButtonStyle(playing ? theme.stop : theme.play));
-    for (int i = 0; i < 4; ++i)
-        fileButtons_[i]->setProperty("disabledWhilePlaying", playing);
+    // The chord progression buttons replace or read the grid: not while it plays.
+    for (int i = 1; i < 4; ++i)
+        fileButtons_[i]->setEnabled(!playing);
     updating_ = false;
 }
 

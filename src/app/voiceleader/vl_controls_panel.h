@@ -18,6 +18,18 @@ namespace quendel::app {
 class VLControlsPanel : public QWidget {
     Q_OBJECT
 public:
+    // The file buttons in their order in the "Load and Save" box.
+    enum class FileButtonId {
+        LoadCP,
+        SaveCP,
+        ExportCP,
+        ImportCP,
+        LoadVL,
+        SaveVL,
+        ExportVL,
+        ImportVL
+    };
+
     explicit VLControlsPanel(QWidget* parent = nullptr);
 
     void setState(const VoiceLeaderState& state, bool playing);
@@ -44,6 +56,7 @@ Q_SIGNALS:
     void clickVolumeChosen(double volume);
     void playClicked();
     void playFromChosen(int measure);
+    void fileButtonClicked(quendel::app::VLControlsPanel::FileButtonId button);
 
 private:
     void showKeyMenu();

@@ -397,7 +397,7 @@ QFrame* VLFileModal::makeCard(const Json& record) {
     top->addWidget(title, 1, Qt::AlignTop);
     QToolButton* edit = iconButton(QStringLiteral("\u270E"),
                                    QStringLiteral("Edit file information"), "cardEdit", card);
-    QToolButton* duplicate = iconButton(QStringLiteral("\u29C9"), QStringLiteral("Duplicate file"),
+    QToolButton* duplicate = iconButton(QStringLiteral("\u2750"), QStringLiteral("Duplicate file"),
                                         "cardDuplicate", card);
     QToolButton* remove =
         iconButton(QStringLiteral("\U0001F5D1"), QStringLiteral("Delete file"), "cardDelete", card);

@@ -14,6 +14,7 @@
 #include "app/voiceleader/radial_chord_menu.h"
 #include "app/voiceleader/save_customization_dialog.h"
 #include "app/voiceleader/vl_controls_panel.h"
+#include "app/voiceleader/vl_file_actions.h"
 #include "app/widgets/view_parts.h"
 
 #include "core/audio/sound_service.h"
@@ -117,6 +118,37 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
         edit([volume](VoiceLeaderState& s) { s.clickVolume = volume; });
     });
     connect(controls_, &VLControlsPanel::playClicked, this, &VoiceLeaderView::togglePlayback);
+    fileActions_ = new VLFileActions(model_, *this);
+    connect(controls_, &VLControlsPanel::fileButtonClicked, this,
+            [this](VLControlsPanel::FileButtonId button) {
+                using Id = VLControlsPanel::FileButtonId;
+                switch (button) {
+                case Id::LoadCP:
+                    fileActions_->loadProgression();
+                    break;
+                case Id::SaveCP:
+                    fileActions_->saveProgression();
+                    break;
+                case Id::ExportCP:
+                    fileActions_->exportProgression();
+                    break;
+                case Id::ImportCP:
+                    fileActions_->importProgression();
+                    break;
+                case Id::LoadVL:
+                    fileActions_->loadVoiceLeaderFile();
+                    break;
+                case Id::SaveVL:
+                    fileActions_->saveVoiceLeaderFile();
+                    break;
+                case Id::ExportVL:
+                    fileActions_->exportVoiceLeaderFile();
+                    break;
+                case Id::ImportVL:
+                    fileActions_->importVoiceLeaderFile();
+                    break;
+                }
+            });
     connect(controls_, &VLControlsPanel::playFromChosen, this, [this](int measure) {
         edit([measure](VoiceLeaderState& s) {
             s.playFromMeasure = measure;
@@ -347,6 +379,15 @@ void VoiceLeaderView::apply(const VLUpdate& update) {
     if (const VLToast* toast = messageOf(update))
         model_.showToast(fromStd(toast->message), fromStd(toast->type));
     if (update.recalculateAfterMs) recalcTimer_->start(*update.recalculateAfterMs);
+}
+
+VLUpdate VoiceLeaderView::runOperation(
+    const std::function<VLUpdate(VoiceLeaderState&, VoiceLeader&, const Copedent&)>& operation) {
+    recalcTimer_->stop();
+    const VLUpdate update =
+        change([&](VoiceLeaderState& s) { return operation(s, voiceLeader_, copedent()); });
+    refresh();
+    return update;
 }
 
 void VoiceLeaderView::recalculate() {

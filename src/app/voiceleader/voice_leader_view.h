@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -26,6 +27,7 @@ class ProgressionTablature;
 class RadialChordMenu;
 class UniversalSelectionMenu;
 class VLControlsPanel;
+class VLFileActions;
 
 // The Voice Leader mode: the player writes a progression into the measure grid with the chord
 // wheel and gets it arranged as tablature, steers the arrangement with the direction controls
@@ -68,6 +70,12 @@ public:
     void exportTablature();
     // Runs a pending recalculation now (the grid's short pause is over).
     void flushPendingCalculation();
+    void stopPlayback();
+    // Runs a core operation on the Voice Leader record and does what its update asks.
+    VLUpdate runOperation(
+        const std::function<VLUpdate(VoiceLeaderState&, VoiceLeader&, const Copedent&)>& operation);
+    // The "Load and Save" box's files, and files opened from outside.
+    VLFileActions* fileActions() const { return fileActions_; }
 
     // --- state and widgets, for the owner's tests ---
     bool isPlaying() const;
@@ -98,7 +106,6 @@ private:
     // A setting that asks nothing more of the view than a redraw.
     template <class F> void edit(F&& setting);
     void recalculate();
-    void stopPlayback();
     void refresh();
     void refreshTablature();
     void onFrameChanged(FrameChange change);
@@ -118,6 +125,7 @@ private:
     QLabel* tablatureHeading_;
     ProgressionTablature* tablature_;
     RadialChordMenu* radial_;
+    VLFileActions* fileActions_;
     QPointer<UniversalSelectionMenu> chordMenu_;
     QTimer* recalcTimer_;
     std::optional<Position> selectedSlot_;

@@ -1,5 +1,7 @@
 #include "app/widgets/toast.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@ struct ToastColours {
 ToastColours coloursFor(const QString& type) {
     if (type == "success") return {"#16a34a", "#15803d"};
     if (type == "error") return {"#dc2626", "#b91c1c"};
+    if (type == "warning") return {"#d97706", "#b45309"};
     return {"#2563eb", "#1d4ed8"};
 }
 
@@ -54,7 +57,15 @@ ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host), host_(host) {
     setGraphicsEffect(opacity_);
 
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &ToastOverlay::dismiss);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (waiting_) {
+            const auto [message, type] = *std::exchange(waiting_, std::nullopt);
+            type_.clear();
+            showToast(message, type);
+            return;
+        }
+        dismiss();
+    });
     host_->installEventFilter(this);
     hide();
 }
@@ -64,6 +75,13 @@ QString ToastOverlay::message() const {
 }
 
 void ToastOverlay::showToast(const QString& message, const QString& type) {
+    // A warning about kept data is not swept away by the success message of the same action:
+    // that message waits for the warning's time.
+    if (showing_ && type_ == QLatin1String("warning") && type != QLatin1String("error") &&
+        type != QLatin1String("warning")) {
+        waiting_ = std::make_pair(message, type);
+        return;
+    }
     type_ = type;
     const ToastColours c = coloursFor(type);
     setStyleSheet(QString("#toast { background: %1; border: 1px solid %2; border-radius: 8px; }"
@@ -86,6 +104,7 @@ void ToastOverlay::showToast(const QString& message, const QString& type) {
 
 void ToastOverlay::dismiss() {
     timer_.stop();
+    waiting_.reset();
     if (!showing_) return;
     showing_ = false;
     animate(false);

@@ -3,6 +3,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QLabel;
 class QPropertyAnimation;
 class QGraphicsOpacityEffect;
@@ -10,13 +13,14 @@ class QGraphicsOpacityEffect;
 namespace quendel::app {
 
 // The one toast of the window: top right, above the content; closes itself after 4 seconds or
-// through its "×" button. A new message replaces the shown one and restarts the 4 seconds.
+// through its "×" button. A new message replaces the shown one and restarts the 4 seconds, except
+// that a warning stays its 4 seconds before a lesser message of the same moment is shown.
 class ToastOverlay : public QWidget {
     Q_OBJECT
 public:
     explicit ToastOverlay(QWidget* host);
 
-    // type 'success' (green), 'error' (red), anything else info (blue).
+    // type 'success' (green), 'error' (red), 'warning' (amber), anything else info (blue).
     void showToast(const QString& message, const QString& type = "success");
     void dismiss();
 
@@ -38,6 +42,7 @@ private:
     QPropertyAnimation* fade_ = nullptr;
     QString type_;
     bool showing_ = false;
+    std::optional<std::pair<QString, QString>> waiting_;
 };
 
 } // namespace quendel::app
