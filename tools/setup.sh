@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick poppler-utils sox
   fontforge python3-fontforge fonts-dejavu-core fonts-urw-base35 fonts-noto-color-emoji fontconfig
-  clang-format
+  clang libclang-rt-dev clang-format
 )
 
 missing=()
