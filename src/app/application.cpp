@@ -44,8 +44,10 @@ int runApplication(int argc, char** argv) {
     const auto audio = installAudioDevice(); // opens no device until the first sound
 
     QString warning;
-    auto store = openStore(resolveDataDirectory(app.arguments()), &warning);
+    const QString dataDirectory = resolveDataDirectory(app.arguments());
+    auto store = openStore(dataDirectory, &warning);
     FrameModel model(*store);
+    if (dynamic_cast<SqliteStore*>(store.get())) model.setDataDirectory(dataDirectory);
     model.frame().start();
 
     MainWindow window(model);

@@ -15,4 +15,9 @@ void FrameModel::showToast(const QString& message, const QString& type) {
     Q_EMIT toastRequested(message, type);
 }
 
+void FrameModel::reloadFromStore() {
+    frame_.start();
+    Q_EMIT storeReloaded();
+}
+
 } // namespace quendel::app

@@ -21,15 +21,28 @@ public:
 
     void showToast(const QString& message, const QString& type = "success");
 
+    // The folder of the user's data (holding the store and its automatic backups); empty when
+    // the store lives in memory only.
+    QString dataDirectory() const { return dataDirectory_; }
+    void setDataDirectory(const QString& directory) { dataDirectory_ = directory; }
+
+    // After the store was changed behind the window's back (a restore, a migration, a cleanup):
+    // everything the window holds from the store is read again, so nothing older is written
+    // back over the change. Views redraw through `changed` and `storeReloaded`.
+    void reloadFromStore();
+
 Q_SIGNALS:
     void changed(quendel::FrameChange change);
     void toastRequested(const QString& message, const QString& type);
     // The Voice Leader hands its tablature to the progression's PDF export.
     void voiceLeaderExportRequested(const std::vector<quendel::Voicing>& progression);
+    // The store was read afresh: views that keep anything read from it read it again.
+    void storeReloaded();
 
 private:
     KeyValueStore& store_;
     AppFrame frame_;
+    QString dataDirectory_;
 };
 
 } // namespace quendel::app

@@ -16,8 +16,17 @@ std::optional<std::string> MemoryStore::get(const std::string& key) const {
     return it->second;
 }
 
+bool MemoryStore::refuse() {
+    if (failWrites_) return true;
+    if (writesLeft_) {
+        if (*writesLeft_ <= 0) return true;
+        --*writesLeft_;
+    }
+    return false;
+}
+
 StoreResult MemoryStore::set(const std::string& key, const std::string& value) {
-    if (failWrites_) return kWriteRefused;
+    if (refuse()) return kWriteRefused;
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const auto& e) { return e.first == key; });
     if (it == entries_.end())
@@ -28,7 +37,7 @@ StoreResult MemoryStore::set(const std::string& key, const std::string& value) {
 }
 
 StoreResult MemoryStore::remove(const std::string& key) {
-    if (failWrites_) return kWriteRefused;
+    if (refuse()) return kWriteRefused;
     std::erase_if(entries_, [&](const auto& e) { return e.first == key; });
     return {};
 }
@@ -42,8 +51,20 @@ std::vector<std::string> MemoryStore::keys() const {
 }
 
 StoreResult MemoryStore::clear() {
-    if (failWrites_) return kWriteRefused;
+    if (refuse()) return kWriteRefused;
     entries_.clear();
+    return {};
+}
+
+StoreResult MemoryStore::apply(const std::vector<StoreChange>& changes) {
+    const auto before = entries_;
+    for (const auto& change : changes) {
+        const StoreResult r = change.value ? set(change.key, *change.value) : remove(change.key);
+        if (!r.success) {
+            entries_ = before;
+            return r;
+        }
+    }
     return {};
 }
 

@@ -132,6 +132,35 @@ std::vector<std::string> SqliteStore::keys() const {
     return out;
 }
 
+StoreResult SqliteStore::apply(const std::vector<StoreChange>& changes) {
+    std::string message;
+    if (!exec(db_, "BEGIN IMMEDIATE;", &message)) return {false, message};
+    for (const auto& change : changes) {
+        Statement s;
+        const char* sql = change.value ? "INSERT INTO kv (key, value) VALUES (?1, ?2)"
+                                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value;"
+                                       : "DELETE FROM kv WHERE key = ?1;";
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &s.stmt, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_bind_text(s.stmt, 1, change.key.data(), static_cast<int>(change.key.size()),
+                              SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK && change.value)
+            sqlite3_bind_text(s.stmt, 2, change.value->data(),
+                              static_cast<int>(change.value->size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
+        if (rc != SQLITE_DONE) {
+            message = errorText(db_);
+            exec(db_, "ROLLBACK;", nullptr);
+            return {false, message};
+        }
+    }
+    if (!exec(db_, "COMMIT;", &message)) {
+        exec(db_, "ROLLBACK;", nullptr);
+        return {false, message};
+    }
+    return {};
+}
+
 void SqliteStore::limitPages(int pages) {
     exec(db_, ("PRAGMA max_page_count=" + std::to_string(pages) + ";").c_str(), nullptr);
 }

@@ -25,6 +25,7 @@ public:
     StoreResult remove(const std::string& key) override;
     std::vector<std::string> keys() const override;
     StoreResult clear() override;
+    StoreResult apply(const std::vector<StoreChange>& changes) override;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -105,6 +105,25 @@ TEST(SqliteStore, FullDiskIsReportedAndKeepsTheOldValue) {
     EXPECT_TRUE(store->set("small", "still works").success);
 }
 
+// A batch goes in whole or not at all, also when the disk fills up half-way through.
+TEST(SqliteStore, ABatchThatDoesNotFitChangesNothing) {
+    TempDir dir;
+    auto store = SqliteStore::open(dir.path() / "q.db", nullptr);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->set("a", "old a").success);
+    ASSERT_TRUE(store->set("b", "old b").success);
+    store->limitPages(12);
+    const auto r =
+        store->apply({{"a", "new a"}, {"b", std::nullopt}, {"c", std::string(200000, 'x')}});
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(store->get("a"), "old a");
+    EXPECT_EQ(store->get("b"), "old b");
+    EXPECT_FALSE(store->get("c"));
+    EXPECT_TRUE(store->apply({{"a", "new a"}, {"b", std::nullopt}}).success);
+    EXPECT_EQ(store->get("a"), "new a");
+    EXPECT_FALSE(store->get("b"));
+}
+
 TEST(MemoryStore, FailingWritesChangeNothing) {
     MemoryStore store;
     store.set("k", "v");
