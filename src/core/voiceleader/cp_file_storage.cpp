@@ -14,11 +14,6 @@ namespace quendel {
 
 namespace {
 
-std::string nameOf(const Json& record) {
-    const Json* name = field(record, "name");
-    return name && name->is_string() ? name->get<std::string>() : std::string();
-}
-
 std::string categoryOf(const Json& record) {
     const Json* category = field(record, "category");
     return category && category->is_string() && !category->get_ref<const std::string&>().empty()
@@ -38,30 +33,13 @@ FileLibraryResult failure(std::string message) {
 
 } // namespace
 
-CPFileStorage::RawList CPFileStorage::readFiles() const {
-    RawList list;
-    const StoredJson stored = readStoredJson(store_, CP_STORAGE_KEY, StoredShape::List);
-    list.unreadable = stored.unreadable;
-    if (stored.value) list.items = stored.value->get<std::vector<Json>>();
-    return list;
-}
-
-FileLibraryResult CPFileStorage::writeFiles(const std::vector<Json>& items) {
-    FileLibraryResult r;
-    const GuardedWrite write =
-        writeStoredJson(store_, CP_STORAGE_KEY, StoredShape::List, Json(items), "progressions");
-    r.warning = write.warning;
-    if (!write.result.success) {
-        r.message = write.result.error;
-        return r;
-    }
-    r.success = true;
-    return r;
+RecordLibrary CPFileStorage::library() const {
+    return RecordLibrary(store_, CP_STORAGE_KEY, "progressions");
 }
 
 std::vector<Json> CPFileStorage::getSavedCPFiles() const {
     std::vector<Json> out;
-    for (const auto& item : readFiles().items) {
+    for (const auto& item : library().records()) {
         FileCheck check = checkCPFileData(item);
         if (check.record)
             out.push_back(std::move(*check.record));
@@ -90,63 +68,42 @@ std::vector<std::string> CPFileStorage::getCPCategories() const {
 }
 
 FileLibraryResult CPFileStorage::saveCPFile(const Json& record) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    for (const auto& item : list.items) {
-        if (sameNameIgnoringCase(nameOf(item), name)) {
-            FileLibraryResult r =
-                failure("A progression with the name " + inQuotes(name) + " already exists");
-            r.isDuplicate = true;
-            return r;
-        }
-    }
-    list.items.push_back(record);
-    FileLibraryResult r = writeFiles(list.items);
+    const std::string name = RecordLibrary::nameOf(record);
+    FileLibraryResult r = library().saveNew(record, "A progression with the name " +
+                                                        inQuotes(name) + " already exists");
     if (r.success) r.message = "CP file " + inQuotes(name) + " saved successfully";
     return r;
 }
 
 FileLibraryResult CPFileStorage::saveOrOverwriteCPFile(const Json& record) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    const auto it = std::find_if(list.items.begin(), list.items.end(), [&](const Json& item) {
-        return sameNameIgnoringCase(nameOf(item), name);
-    });
-    if (it != list.items.end())
-        *it = record;
-    else
-        list.items.push_back(record);
-    FileLibraryResult r = writeFiles(list.items);
-    if (r.success) r.message = "CP file " + inQuotes(name) + " saved successfully";
+    FileLibraryResult r = library().saveOrOverwrite(record);
+    if (r.success)
+        r.message = "CP file " + inQuotes(RecordLibrary::nameOf(record)) + " saved successfully";
     return r;
 }
 
 FileLibraryResult CPFileStorage::updateCPFile(const std::string& originalName, const Json& record,
                                               std::int64_t millis) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    const auto it = std::find_if(list.items.begin(), list.items.end(),
-                                 [&](const Json& item) { return nameOf(item) == originalName; });
-    if (it == list.items.end()) return failure("CP file " + inQuotes(originalName) + " not found");
-    for (auto other = list.items.begin(); other != list.items.end(); ++other)
-        if (other != it && sameNameIgnoringCase(nameOf(*other), name))
-            return failure("A progression with the name " + inQuotes(name) + " already exists");
-    Json updated = record;
-    if (const Json* first = field(*it, "timestamp")) updated["timestamp"] = *first;
-    updated["lastModified"] = isoTime(millis);
-    *it = std::move(updated);
-    FileLibraryResult r = writeFiles(list.items);
+    const std::string name = RecordLibrary::nameOf(record);
+    FileLibraryResult r =
+        library().replace(originalName, record, "CP file " + inQuotes(originalName) + " not found",
+                          "A progression with the name " + inQuotes(name) + " already exists",
+                          [millis](const Json& old, Json& updated) {
+                              // The first time stamp stays; the edit is dated separately.
+                              if (const Json* first = field(old, "timestamp"))
+                                  updated["timestamp"] = *first;
+                              updated["lastModified"] = isoTime(millis);
+                          });
     if (r.success) r.message = "CP file " + inQuotes(name) + " updated successfully";
     return r;
 }
 
 FileLibraryResult CPFileStorage::duplicateCPFile(const Json& record, std::int64_t millis) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    const std::string name = RecordLibrary::nameOf(record);
     const auto taken = [&](const std::string& candidate) {
-        return std::any_of(list.items.begin(), list.items.end(), [&](const Json& item) {
-            return sameNameIgnoringCase(nameOf(item), candidate);
-        });
+        return RecordLibrary::find(list, candidate) != list.end();
     };
     std::string copyName = name + " (Copy)";
     for (int counter = 1; taken(copyName); ++counter)
@@ -154,8 +111,8 @@ FileLibraryResult CPFileStorage::duplicateCPFile(const Json& record, std::int64_
     Json copy = record;
     copy["name"] = copyName;
     copy["timestamp"] = isoTime(millis);
-    list.items.push_back(std::move(copy));
-    FileLibraryResult r = writeFiles(list.items);
+    list.push_back(std::move(copy));
+    FileLibraryResult r = files.write(list);
     if (r.success) {
         r.message = "CP file duplicated as " + inQuotes(copyName);
         r.newName = copyName;
@@ -164,12 +121,12 @@ FileLibraryResult CPFileStorage::duplicateCPFile(const Json& record, std::int64_
 }
 
 FileLibraryResult CPFileStorage::deleteCPFile(const std::string& name) {
-    RawList list = readFiles();
-    const auto it = std::find_if(list.items.begin(), list.items.end(),
-                                 [&](const Json& item) { return nameOf(item) == name; });
-    if (it == list.items.end()) return failure("CP file " + inQuotes(name) + " not found");
-    list.items.erase(it);
-    FileLibraryResult r = writeFiles(list.items);
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    const auto it = RecordLibrary::find(list, name, true);
+    if (it == list.end()) return failure("CP file " + inQuotes(name) + " not found");
+    list.erase(it);
+    FileLibraryResult r = files.write(list);
     if (r.success) r.message = "CP file " + inQuotes(name) + " deleted successfully";
     return r;
 }
@@ -188,7 +145,8 @@ std::optional<std::string> CPFileStorage::validateCategoryName(const std::string
 FileLibraryResult CPFileStorage::createCategory(const std::string& name, std::int64_t millis) {
     if (auto error = validateCategoryName(name)) return failure(*error);
     const std::string trimmed = trimText(name);
-    RawList list = readFiles();
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
     Json placeholder = Json::object();
     placeholder["name"] = "Welcome to " + trimmed;
     placeholder["category"] = trimmed;
@@ -204,8 +162,8 @@ FileLibraryResult CPFileStorage::createCategory(const std::string& name, std::in
     placeholder["tempo"] = 120;
     placeholder["version"] = CP_FILE_VERSION;
     placeholder["isPlaceholder"] = true;
-    list.items.push_back(std::move(placeholder));
-    FileLibraryResult r = writeFiles(list.items);
+    list.push_back(std::move(placeholder));
+    FileLibraryResult r = files.write(list);
     if (r.success)
         r.message = "Category " + inQuotes(trimmed) + " created successfully";
     else
@@ -215,14 +173,15 @@ FileLibraryResult CPFileStorage::createCategory(const std::string& name, std::in
 
 FileLibraryResult CPFileStorage::eraseCategory(const std::string& name, std::int64_t millis) {
     if (name == CP_DEFAULT_CATEGORY) return failure("Cannot delete the Custom category");
-    RawList list = readFiles();
-    for (auto& item : list.items) {
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    for (auto& item : list) {
         if (item.is_object() && categoryOf(item) == name) {
             item["category"] = CP_DEFAULT_CATEGORY;
             item["lastModified"] = isoTime(millis);
         }
     }
-    FileLibraryResult r = writeFiles(list.items);
+    FileLibraryResult r = files.write(list);
     r.message = r.success ? "Category " + inQuotes(name) + " deleted successfully"
                           : "Error deleting category";
     return r;
@@ -233,14 +192,15 @@ FileLibraryResult CPFileStorage::renameCategory(const std::string& oldName,
     if (oldName == CP_DEFAULT_CATEGORY) return failure("Cannot rename the Custom category");
     if (auto error = validateCategoryName(newName)) return failure(*error);
     const std::string trimmed = trimText(newName);
-    RawList list = readFiles();
-    for (auto& item : list.items) {
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    for (auto& item : list) {
         if (item.is_object() && categoryOf(item) == oldName) {
             item["category"] = trimmed;
             item["lastModified"] = isoTime(millis);
         }
     }
-    FileLibraryResult r = writeFiles(list.items);
+    FileLibraryResult r = files.write(list);
     r.message = r.success ? "Category renamed to " + inQuotes(trimmed) : "Error renaming category";
     return r;
 }

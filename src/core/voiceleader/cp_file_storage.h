@@ -3,6 +3,7 @@
 #include "core/store/key_value_store.h"
 #include "core/util/json.h"
 #include "core/voiceleader/file_library_result.h"
+#include "core/voiceleader/record_library.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,12 +48,7 @@ public:
     std::optional<std::string> validateCategoryName(const std::string& name) const;
 
 private:
-    struct RawList {
-        std::vector<Json> items;
-        bool unreadable = false;
-    };
-    RawList readFiles() const;
-    FileLibraryResult writeFiles(const std::vector<Json>& items);
+    RecordLibrary library() const;
 
     KeyValueStore& store_;
 };

@@ -15,11 +15,6 @@ namespace quendel {
 
 namespace {
 
-std::string nameOf(const Json& record) {
-    const Json* name = field(record, "name");
-    return name && name->is_string() ? name->get<std::string>() : std::string();
-}
-
 std::string categoryOf(const Json& record) {
     const Json* category = field(record, "category");
     return category && category->is_string() && !category->get_ref<const std::string&>().empty()
@@ -66,33 +61,21 @@ const std::vector<std::string>& defaultVLCategories() {
     return categories;
 }
 
-VLFileStorage::RawList VLFileStorage::readFiles() const {
-    RawList list;
-    const StoredJson stored = readStoredJson(store_, kSavedVLFilesKey, StoredShape::List);
-    list.unreadable = stored.unreadable;
-    if (stored.value) list.items = stored.value->get<std::vector<Json>>();
-    return list;
+RecordLibrary VLFileStorage::library() const {
+    return RecordLibrary(store_, kSavedVLFilesKey, "Voice Leader library");
 }
 
-FileLibraryResult VLFileStorage::writeFiles(const std::vector<Json>& items,
-                                            const std::string& advice) {
-    FileLibraryResult r;
-    const GuardedWrite write = writeStoredJson(store_, kSavedVLFilesKey, StoredShape::List,
-                                               Json(items), "Voice Leader library");
-    r.warning = write.warning;
-    if (!write.result.success) {
-        r.isQuotaError = isQuotaFailure(write.result.error);
-        r.message =
-            r.isQuotaError ? std::string("Storage quota exceeded. ") + advice : write.result.error;
-        return r;
+FileLibraryResult VLFileStorage::withQuotaAdvice(FileLibraryResult r, const std::string& advice) {
+    if (!r.success && !r.isDuplicate && isQuotaFailure(r.message)) {
+        r.isQuotaError = true;
+        r.message = std::string("Storage quota exceeded. ") + advice;
     }
-    r.success = true;
     return r;
 }
 
 std::vector<Json> VLFileStorage::getSavedVLFiles() const {
     std::vector<Json> out;
-    for (const auto& item : readFiles().items) {
+    for (const auto& item : library().records()) {
         FileCheck check = checkVLFileData(item);
         if (check.record)
             out.push_back(std::move(*check.record));
@@ -111,76 +94,51 @@ std::vector<Json> VLFileStorage::getSavedVLFilesByCopedent(const std::string& co
 
 std::optional<Json> VLFileStorage::findVLFile(const std::string& name) const {
     for (auto& record : getSavedVLFiles())
-        if (nameOf(record) == name) return record;
+        if (RecordLibrary::nameOf(record) == name) return record;
     return std::nullopt;
 }
 
 FileLibraryResult VLFileStorage::saveVLFileToStorage(const Json& record) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    for (const auto& item : list.items) {
-        if (sameNameIgnoringCase(nameOf(item), name)) {
-            FileLibraryResult r =
-                failure("A file with the name " + inQuotes(name) + " already exists");
-            r.isDuplicate = true;
-            return r;
-        }
-    }
-    list.items.push_back(record);
-    FileLibraryResult r = writeFiles(list.items, kVLSaveQuotaAdvice);
+    const std::string name = RecordLibrary::nameOf(record);
+    FileLibraryResult r =
+        library().saveNew(record, "A file with the name " + inQuotes(name) + " already exists");
     if (r.success) r.message = "VL file " + inQuotes(name) + " saved successfully";
-    return r;
+    return withQuotaAdvice(std::move(r), kVLSaveQuotaAdvice);
 }
 
 FileLibraryResult VLFileStorage::saveOrOverwriteVLFileToStorage(const Json& record) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    const auto it = std::find_if(list.items.begin(), list.items.end(), [&](const Json& item) {
-        return sameNameIgnoringCase(nameOf(item), name);
-    });
-    if (it != list.items.end())
-        *it = record;
-    else
-        list.items.push_back(record);
-    FileLibraryResult r = writeFiles(list.items, kVLSaveQuotaAdvice);
+    const std::string name = RecordLibrary::nameOf(record);
+    FileLibraryResult r = library().saveOrOverwrite(record);
     if (r.success) r.message = "VL file " + inQuotes(name) + " saved successfully";
-    return r;
+    return withQuotaAdvice(std::move(r), kVLSaveQuotaAdvice);
 }
 
 FileLibraryResult VLFileStorage::updateVLFileInStorage(const std::string& originalName,
                                                        const Json& record) {
-    RawList list = readFiles();
-    const std::string name = nameOf(record);
-    const auto it = std::find_if(list.items.begin(), list.items.end(),
-                                 [&](const Json& item) { return nameOf(item) == originalName; });
-    if (it == list.items.end()) return failure("File " + inQuotes(originalName) + " not found");
-    for (auto other = list.items.begin(); other != list.items.end(); ++other) {
-        if (other != it && sameNameIgnoringCase(nameOf(*other), name))
-            return failure("A file with the name " + inQuotes(name) + " already exists");
-    }
-    *it = record;
-    FileLibraryResult r = writeFiles(list.items, kVLSaveQuotaAdvice);
+    const std::string name = RecordLibrary::nameOf(record);
+    FileLibraryResult r =
+        library().replace(originalName, record, "File " + inQuotes(originalName) + " not found",
+                          "A file with the name " + inQuotes(name) + " already exists");
     if (r.success) r.message = "VL file " + inQuotes(name) + " saved successfully";
-    return r;
+    return withQuotaAdvice(std::move(r), kVLSaveQuotaAdvice);
 }
 
 FileLibraryResult VLFileStorage::deleteVLFileFromStorage(const std::string& name) {
-    RawList list = readFiles();
-    std::erase_if(list.items, [&](const Json& item) { return nameOf(item) == name; });
-    FileLibraryResult r = writeFiles(list.items, kVLDeleteQuotaAdvice);
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    std::erase_if(list, [&](const Json& item) { return RecordLibrary::nameOf(item) == name; });
+    FileLibraryResult r = files.write(list);
     if (r.success) r.message = "VL file " + inQuotes(name) + " deleted successfully";
-    return r;
+    return withQuotaAdvice(std::move(r), kVLDeleteQuotaAdvice);
 }
 
 FileLibraryResult VLFileStorage::duplicateVLFile(const std::string& name, std::int64_t millis) {
-    RawList list = readFiles();
-    const auto source = std::find_if(list.items.begin(), list.items.end(),
-                                     [&](const Json& item) { return nameOf(item) == name; });
-    if (source == list.items.end()) return failure("File " + inQuotes(name) + " not found");
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
+    const auto source = RecordLibrary::find(list, name, true);
+    if (source == list.end()) return failure("File " + inQuotes(name) + " not found");
     const auto taken = [&](const std::string& candidate) {
-        return std::any_of(list.items.begin(), list.items.end(), [&](const Json& item) {
-            return sameNameIgnoringCase(nameOf(item), candidate);
-        });
+        return RecordLibrary::find(list, candidate) != list.end();
     };
     std::string copyName;
     for (int counter = 1;; ++counter) {
@@ -190,8 +148,8 @@ FileLibraryResult VLFileStorage::duplicateVLFile(const std::string& name, std::i
     Json copy = *source;
     copy["name"] = copyName;
     copy["timestamp"] = isoTime(millis);
-    list.items.push_back(std::move(copy));
-    FileLibraryResult r = writeFiles(list.items, kVLSaveQuotaAdvice);
+    list.push_back(std::move(copy));
+    FileLibraryResult r = withQuotaAdvice(files.write(list), kVLSaveQuotaAdvice);
     if (r.success) {
         r.message = "File duplicated as " + inQuotes(copyName);
         r.newName = copyName;
@@ -255,9 +213,10 @@ FileLibraryResult VLFileStorage::deleteCustomCategory(const std::string& name) {
     if (it == custom.end() || isDefaultCategory(name))
         return failure("Category " + inQuotes(name) + " not found");
     // Files move first, so a failed write never leaves files in a category that is gone.
-    RawList list = readFiles();
+    RecordLibrary files = library();
+    std::vector<Json> list = files.records();
     bool moved = false;
-    for (auto& item : list.items) {
+    for (auto& item : list) {
         if (item.is_object() && categoryOf(item) == name) {
             item["category"] = kVLDefaultCategory;
             moved = true;
@@ -265,7 +224,7 @@ FileLibraryResult VLFileStorage::deleteCustomCategory(const std::string& name) {
     }
     FileLibraryResult r;
     if (moved) {
-        r = writeFiles(list.items, kVLDeleteQuotaAdvice);
+        r = withQuotaAdvice(files.write(list), kVLDeleteQuotaAdvice);
         if (!r.success) return r;
     }
     custom.erase(it);

@@ -4,6 +4,7 @@
 #include "core/store/key_value_store.h"
 #include "core/util/json.h"
 #include "core/voiceleader/file_library_result.h"
+#include "core/voiceleader/record_library.h"
 
 #include <optional>
 #include <string>
@@ -65,12 +66,9 @@ public:
                                               const std::vector<Copedent>& customCopedents);
 
 private:
-    struct RawList {
-        std::vector<Json> items; // as stored
-        bool unreadable = false;
-    };
-    RawList readFiles() const;
-    FileLibraryResult writeFiles(const std::vector<Json>& items, const std::string& advice);
+    RecordLibrary library() const;
+    // A store refusing the write for lack of space is told with the operation's advice.
+    static FileLibraryResult withQuotaAdvice(FileLibraryResult result, const std::string& advice);
 
     KeyValueStore& store_;
 };
