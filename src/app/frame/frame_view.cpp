@@ -1,5 +1,6 @@
 #include "app/frame/frame_view.h"
 
+#include "app/backup/app_migration_modal.h"
 #include "app/copedent/copedent_editor_view.h"
 #include "app/frame/frame_model.h"
 #include "app/pdf/pdf_export_panels.h"
@@ -43,6 +44,17 @@ FrameView::FrameView(FrameModel& model, QWidget* parent) : QWidget(parent), mode
     // The row under the tabs holds the backup button.
     auto* backupRow = new QHBoxLayout;
     backupRow->setObjectName("backupRow");
+    backup_ = new QPushButton(QString::fromUtf8("💾 Export/Import"), mainPage_);
+    backup_->setObjectName("backupButton");
+    backup_->setToolTip("Back up or restore all your app data");
+    backup_->setCursor(Qt::PointingHandCursor);
+    backup_->setStyleSheet("QPushButton { background: #ffffff; border: 1px solid #d1d5db;"
+                           " border-radius: 6px; padding: 6px 14px; color: #374151;"
+                           " font-weight: 600; }"
+                           "QPushButton:hover { background: #f9fafb; border-color: #9ca3af; }");
+    backupRow->addStretch(1);
+    backupRow->addWidget(backup_);
+    backupRow->addStretch(1);
     main->addLayout(backupRow);
 
     auto* scroll = new QScrollArea(mainPage_);
@@ -66,6 +78,10 @@ FrameView::FrameView(FrameModel& model, QWidget* parent) : QWidget(parent), mode
     connect(tabs_, &ModeTabBar::modeChosen, this,
             [this](const QString& mode) { model_.frame().switchMode(mode.toStdString()); });
     connect(reset_, &QPushButton::clicked, this, [this] { model_.frame().resetCurrentMode(); });
+    connect(backup_, &QPushButton::clicked, this, [this] {
+        AppMigrationModal modal(model_, this);
+        modal.exec();
+    });
     connect(&model_, &FrameModel::changed, this, [this](FrameChange change) {
         if (change == FrameChange::Mode) showMode();
         if (change == FrameChange::View) showAppView();

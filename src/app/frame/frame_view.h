@@ -22,6 +22,8 @@ public:
 
     ToastOverlay* toast() const { return toast_; }
     ModeTabBar* tabBar() const { return tabs_; }
+    // "💾 Export/Import" under the tabs: opens the whole-setup backup.
+    QPushButton* backupButton() const { return backup_; }
     QWidget* currentModeView() const { return modeView_; }
     // The chord and scale collection panels and the PDF export dialogs they open.
     PdfExportPanels* pdfPanels() const { return pdfPanels_; }
@@ -42,6 +44,7 @@ private:
     QWidget* fullWindowPage_ = nullptr;
     ModeTabBar* tabs_;
     QPushButton* reset_;
+    QPushButton* backup_;
     ToastOverlay* toast_;
     PdfExportPanels* pdfPanels_;
 };

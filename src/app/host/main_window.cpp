@@ -1,5 +1,7 @@
 #include "app/host/main_window.h"
 
+#include "app/backup/copedent_id_migration_dialog.h"
+#include "app/backup/store_cleanup_dialog.h"
 #include "app/frame/frame_model.h"
 #include "app/frame/frame_view.h"
 #include "app/host/host_commands.h"
@@ -50,8 +52,8 @@ void MainWindow::buildMenus() {
     connect(quit, &QAction::triggered, qApp, &QApplication::quit);
 
     QMenu* help = menuBar()->addMenu("Help");
-    auto addItem = [&](const char* id, const char* text) {
-        QAction* action = help->addAction(text);
+    auto addItem = [&](const char* id, const char* text, QMenu* menu = nullptr) {
+        QAction* action = (menu ? menu : help)->addAction(text);
         action->setObjectName(id);
         const QString itemId = id;
         connect(action, &QAction::triggered, this, [this, itemId] { handleMenuEvent(itemId); });
@@ -61,6 +63,11 @@ void MainWindow::buildMenus() {
     addItem("website", "Quendel Website");
     addItem("instagram", "Instagram");
     addItem("youtube", "YouTube");
+    help->addSeparator();
+    QMenu* maintenanceMenu = help->addMenu("Maintenance");
+    maintenanceMenu->menuAction()->setObjectName("maintenance");
+    addItem("copedent_id_migration", "Copedent ID Migration…", maintenanceMenu);
+    addItem("storage_cleanup", "Storage Cleanup…", maintenanceMenu);
 }
 
 void MainWindow::handleMenuEvent(const QString& id) {
@@ -70,6 +77,12 @@ void MainWindow::handleMenuEvent(const QString& id) {
         Platform::instance().openUrl(QUrl(HostConfig::instagramUrl));
     } else if (id == "youtube") {
         Platform::instance().openUrl(QUrl(HostConfig::youtubeUrl));
+    } else if (id == "copedent_id_migration") {
+        CopedentIdMigrationDialog dialog(model_, this);
+        dialog.exec();
+    } else if (id == "storage_cleanup") {
+        StoreCleanupDialog dialog(model_, this);
+        dialog.exec();
     } else if (id == "user_manual") {
         const CommandResult result = commands_->openUserManual();
         if (!result.ok) {

@@ -120,7 +120,8 @@ TEST_F(HostTest, WindowHasItsMenusAndOpensTheLinks) {
     for (QAction* a : menus[1]->menu()->actions())
         help << (a->isSeparator() ? QString("-") : a->objectName() + ":" + a->text());
     EXPECT_EQ(help, (QStringList{"user_manual:User Manual", "-", "website:Quendel Website",
-                                 "instagram:Instagram", "youtube:YouTube"}));
+                                 "instagram:Instagram", "youtube:YouTube", "-",
+                                 "maintenance:Maintenance"}));
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions())
         file << (a->isSeparator() ? "-" : a->text());
