@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -46,6 +47,21 @@ int runApplication(int argc, char** argv) {
     QString warning;
     const QString dataDirectory = resolveDataDirectory(app.arguments());
     auto store = openStore(dataDirectory, &warning);
+    // The lock file tells `quendel-cli restore` that the store is in use. It is held for as long
+    // as the app runs (no age makes it stale), and dropped at exit or found stale after a crash.
+    QLockFile storeLock(QDir(dataDirectory).filePath("quendel.lock"));
+    storeLock.setStaleLockTime(0);
+    if (!storeLock.tryLock(0)) {
+        qint64 pid = 0;
+        QString host, name;
+        if (storeLock.error() == QLockFile::LockFailedError &&
+            storeLock.getLockInfo(&pid, &host, &name))
+            logMessage("Application: the data folder is in use by " + name.toStdString() +
+                       " (process " + std::to_string(pid) + " on " + host.toStdString() + ")");
+        else
+            logMessage("Application: cannot create the lock file in " +
+                       dataDirectory.toStdString());
+    }
     FrameModel model(*store);
     if (dynamic_cast<SqliteStore*>(store.get())) model.setDataDirectory(dataDirectory);
     model.frame().start();

@@ -21,13 +21,17 @@ const std::vector<Command>& commands() {
 }
 
 Options::Options(const Args& args, const std::vector<std::string>& valueOptions,
-                 const std::vector<std::string>& flagOptions) {
+                 const std::vector<std::string>& flagOptions, std::vector<std::string>* operands) {
     auto known = [](const std::vector<std::string>& list, const std::string& name) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) throw UsageError{"unexpected argument '" + a + "'"};
+        if (a.rfind("--", 0) != 0) {
+            if (!operands) throw UsageError{"unexpected argument '" + a + "'"};
+            operands->push_back(a);
+            continue;
+        }
         std::string name = a.substr(2);
         std::string inlineValue;
         bool hasInline = false;

@@ -26,11 +26,13 @@ struct UsageError {
     std::string message;
 };
 
-// Option parsing shared by the commands: "--name value" pairs and bare flags.
+// Option parsing shared by the commands: "--name value" pairs and bare flags. Other arguments
+// are refused, unless `operands` is given: then they are collected there in order.
 class Options {
 public:
     Options(const Args& args, const std::vector<std::string>& valueOptions,
-            const std::vector<std::string>& flagOptions);
+            const std::vector<std::string>& flagOptions,
+            std::vector<std::string>* operands = nullptr);
 
     bool has(const std::string& name) const;
     std::string value(const std::string& name) const; // throws UsageError when missing

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes the two progression file readers with libFuzzer, one after the other:
+# Fuzzes the progression file readers and the backup file reader with libFuzzer, one after the
+# other:
 #
 #   tests/fuzz/run_libfuzzer.sh [seconds per target]     (default 600)
 #
-# Builds vlead_file_libfuzzer and cprog_file_libfuzzer with clang, the address and
-# undefined-behaviour sanitizers and coverage instrumentation in build-fuzz (BUILD_DIR to change
-# it), then runs each on a copy of its seed corpus. What a run adds to the corpus stays in
-# <build>/fuzz-corpus/<reader>; a crash, leak or timeout is written to <build>/fuzz-findings/.
+# Builds vlead_file_libfuzzer, cprog_file_libfuzzer and migration_file_libfuzzer (TARGETS to
+# choose: TARGETS=migration_file) with clang, the address and undefined-behaviour sanitizers and
+# coverage instrumentation in build-fuzz (BUILD_DIR to change it), then runs each on a copy of its
+# seed corpus. What a run adds to the corpus stays in <build>/fuzz-corpus/<reader>; a crash, leak
+# or timeout is written to <build>/fuzz-findings/.
 # Set JOBS for the number of compile jobs (default 1) and FUZZ_ARGS for more libFuzzer flags.
 set -euo pipefail
 
@@ -14,9 +16,11 @@ seconds="${1:-600}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build_dir="${BUILD_DIR:-${source_dir}/build-fuzz}"
 jobs="${JOBS:-1}"
-targets=(vlead_file cprog_file)
-# The sources whose functions the coverage summary lists, per target.
-declare -A sources=([vlead_file]="vl_file|progression_file" [cprog_file]="cp_file|progression_file")
+targets=(${TARGETS:-vlead_file cprog_file migration_file})
+# The sources (under src/core) whose functions the coverage summary lists, per target.
+declare -A sources=([vlead_file]="voiceleader/(vl_file|progression_file)"
+                    [cprog_file]="voiceleader/(cp_file|progression_file)"
+                    [migration_file]="backup/app_migration_system")
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/setup.sh" >&2
@@ -61,7 +65,7 @@ for target in "${targets[@]}"; do
   # The reader's functions the corpus reaches now, with the edges libFuzzer counted in each.
   echo "coverage of the corpus (${target}): edges covered/instrumented, function, source"
   nice "${binary}" "${corpus}" -runs=0 -print_coverage=1 2>&1 |
-    grep -E "^(UN)?COVERED_FUNC: .*/src/core/voiceleader/(${sources[${target}]})\.cpp:" |
+    grep -E "^(UN)?COVERED_FUNC: .*/src/core/${sources[${target}]}\.cpp:" |
     sed -E 's/\(anonymous namespace\)/{anon}/g' |
     awk '{ name = $6; for (i = 7; i < NF; ++i) name = name " " $i; sub(/\(.*/, "", name)
            n = split($NF, path, "/"); printf "  %9s  %s  %s\n", $5, name, path[n] }' || true
