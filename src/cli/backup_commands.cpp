@@ -220,9 +220,10 @@ int runRestore(const Args& args) {
             for (const auto& key : store->keys())
                 if (auto value = store->get(key)) copy.set(key, *value);
         }
-        printPreview(file, *backup, detectAllConflicts(copy, *backup));
+        const ConflictReport report = detectAllConflicts(copy, *backup);
         const ImportResult result = validateAndImportAppData(copy, *backup, std::nullopt, 0);
         if (!result.success) throw UsageError{"the restore would fail: " + result.error};
+        printPreview(file, *backup, report);
         std::cout << "A restore would answer: " << result.message << "\n"
                   << "Dry run: nothing was changed.\n";
         return 0;

@@ -1,5 +1,6 @@
 #include "app/widgets/toast.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QEvent>
@@ -71,8 +72,29 @@ ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host), host_(host) {
 }
 
 QString ToastOverlay::message() const {
-    return label_->text();
+    return message_;
 }
+
+namespace {
+
+// Long names (a backup file, a path) may break after '-', '_', '.' and '/', so the message wraps
+// inside the toast instead of pushing it past the window's edge.
+QString breakableText(const QString& message) {
+    QString out;
+    out.reserve(message.size() + 16);
+    int wordLength = 0;
+    for (const QChar c : message) {
+        out += c;
+        wordLength = c.isSpace() ? 0 : wordLength + 1;
+        if (wordLength > 24 && (c == '-' || c == '_' || c == '.' || c == '/')) {
+            out += QChar(0x200B);
+            wordLength = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 void ToastOverlay::showToast(const QString& message, const QString& type) {
     // A warning about kept data is not swept away by the success message of the same action:
@@ -88,7 +110,13 @@ void ToastOverlay::showToast(const QString& message, const QString& type) {
                           "#toastMessage { color: white; font-weight: 600; }"
                           "#toastClose { color: white; font-size: 16px; border: none; }")
                       .arg(c.background, c.border));
-    label_->setText(message);
+    message_ = message;
+    // A long message takes the toast's full width and wraps inside it.
+    label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(message) >
+                                    label_->maximumWidth()
+                                ? label_->maximumWidth()
+                                : 0);
+    label_->setText(breakableText(message));
     adjustSize();
     place();
     const bool wasShowing = showing_;
@@ -133,9 +161,13 @@ void ToastOverlay::animate(bool in) {
 }
 
 void ToastOverlay::place() {
-    const QSize size = sizeHint();
+    // A wrapped message needs more height at its width than the first hint gives.
+    if (layout()) layout()->activate();
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    if (layout() && layout()->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
     resize(size);
-    move(host_->width() - size.width() - kMargin, kMargin);
+    move(std::max(kMargin, host_->width() - width() - kMargin), kMargin);
 }
 
 bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {

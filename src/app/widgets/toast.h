@@ -41,6 +41,7 @@ private:
     QGraphicsOpacityEffect* opacity_;
     QPropertyAnimation* fade_ = nullptr;
     QString type_;
+    QString message_;
     bool showing_ = false;
     std::optional<std::pair<QString, QString>> waiting_;
 };

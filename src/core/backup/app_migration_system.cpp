@@ -8,6 +8,7 @@
 #include "core/util/log.h"
 #include "core/voiceleader/cp_file.h"
 #include "core/voiceleader/cp_file_storage.h"
+#include "core/voiceleader/progression_file.h"
 #include "core/voiceleader/vl_file.h"
 #include "core/voiceleader/vl_file_storage.h"
 
@@ -245,7 +246,8 @@ ImportPlan planImport(const KeyValueStore& store, const Json& file, std::int64_t
             Json categories = stored.value.value_or(Json::array());
             bool added = false;
             for (std::string c : wanted) {
-                if (c.size() > kMaxCategoryNameLength) c.resize(kMaxCategoryNameLength);
+                const Json given = c; // cut whole characters only
+                c = checkedText(&given, kMaxCategoryNameLength);
                 if (c.empty() || c == kVLExportCategory) continue;
                 const auto& defaults = defaultVLCategories();
                 const auto same = [&](const std::string& other) {

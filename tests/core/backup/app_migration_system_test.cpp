@@ -144,6 +144,20 @@ TEST(AppMigration, ThePreviewTellsWhatTheImportDoes) {
     EXPECT_EQ(loadFavoriteChordList(target, "default-e9")->favorites.size(), 3u);
 }
 
+TEST(AppMigration, ALongCategoryNameIsCutBetweenCharacters) {
+    Silence silence;
+    MemoryStore source;
+    fill(source);
+    Json file = backupOf(source);
+    file["userPreferences"]["customVLCategories"] = Json::array({std::string(34, 'x') + "\u00e9"});
+    MemoryStore target;
+    EXPECT_EQ(detectAllConflicts(target, file).vlFiles.fresh, 1);
+    const ImportResult result = validateAndImportAppData(target, file, std::nullopt, kNow);
+    ASSERT_TRUE(result.success) << result.error;
+    EXPECT_EQ(VLFileStorage(target).getCustomCategories(),
+              (std::vector<std::string>{"Gigs", std::string(34, 'x')}));
+}
+
 TEST(AppMigration, FilesThatAreNoBackupsAreRefusedBeforeAnythingIsWritten) {
     MemoryStore store;
     store.set("k", "v");

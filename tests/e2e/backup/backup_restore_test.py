@@ -44,11 +44,12 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run(cli, *args, expect=0):
+def run(cli, *args):
+    """Runs quendel-cli, which must succeed."""
     result = subprocess.run([cli, *map(str, args)], capture_output=True, text=True)
-    if result.returncode != expect:
+    if result.returncode != 0:
         raise Failure(
-            f"quendel-cli {' '.join(map(str, args))} exited {result.returncode}, not {expect}\n"
+            f"quendel-cli {' '.join(map(str, args))} exited {result.returncode}\n"
             f"stdout: {result.stdout}\nstderr: {result.stderr}")
     return result
 
@@ -107,10 +108,11 @@ def round_trip(cli, work):
 
 
 def preview_rows(text):
+    """The preview's table: each kind's six figures."""
     rows = {}
     for line in text.splitlines():
         parts = line.split()
-        if len(parts) >= 7 and parts[-6:] and all(p.isdigit() for p in parts[-6:]):
+        if len(parts) >= 7 and all(p.isdigit() for p in parts[-6:]):
             rows[" ".join(parts[:-6])] = [int(p) for p in parts[-6:]]
     return rows
 

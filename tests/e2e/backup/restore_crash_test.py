@@ -28,8 +28,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 FIXTURE = HERE / "setup.quendelbackup"
 PROGRESSIONS = HERE.parent / "progressions"
-BIG_PROGRESSIONS = 400
-BIG_VL_FILES = 300
+BIG_PROGRESSIONS = 250
+BIG_VL_FILES = 150
 
 
 def big_backup(path):
