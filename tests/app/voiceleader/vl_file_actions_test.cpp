@@ -6,6 +6,7 @@
 #include "app/host/app_paths.h"
 #include "app/host/main_window.h"
 #include "app/host/platform.h"
+#include "app/support/scripted_platform.h"
 #include "app/voiceleader/unsaved_changes_dialog.h"
 #include "app/voiceleader/vl_controls_panel.h"
 #include "app/voiceleader/voice_leader_view.h"
@@ -32,53 +33,8 @@
 namespace quendel::app {
 namespace {
 
-struct ScriptedPlatform : Platform {
-    std::optional<QString> openAnswer;
-    std::optional<QString> saveAnswer;
-    QString savedDefaultName;
-    std::optional<QString> openFileName(QWidget*, const QString&, const FileFilter&) override {
-        return openAnswer;
-    }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString& defaultName,
-                                        const FileFilter&) override {
-        savedDefaultName = defaultName;
-        return saveAnswer;
-    }
-    bool openUrl(const QUrl&) override { return true; }
-};
-
-// Answers the next modal dialogs as they open, one callback each; records their texts.
-struct DialogScript {
-    std::shared_ptr<std::vector<std::function<void(QDialog*)>>> remaining;
-    std::shared_ptr<QStringList> texts = std::make_shared<QStringList>();
-
-    explicit DialogScript(std::vector<std::function<void(QDialog*)>> answers)
-        : remaining(std::make_shared<std::vector<std::function<void(QDialog*)>>>(answers)) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [r = remaining, t = texts, poll] {
-            if (r->empty()) return;
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                dialog && dialog->isVisible()) {
-                for (auto* label : dialog->findChildren<QLabel*>())
-                    *t << label->text();
-                for (auto* button : dialog->findChildren<QPushButton*>())
-                    *t << "[" + button->text() + "]";
-                auto answer = r->front();
-                r->erase(r->begin());
-                answer(dialog);
-            }
-            QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(10, *poll);
-    }
-};
-
-void accept(QDialog* d) {
-    d->accept();
-}
-void reject(QDialog* d) {
-    d->reject();
-}
+constexpr auto accept = acceptDialog;
+constexpr auto reject = rejectDialog;
 
 struct VLFileActionsTest : ::testing::Test {
     MemoryStore store;
