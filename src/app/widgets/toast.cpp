@@ -123,6 +123,9 @@ void ToastOverlay::showToast(const QString& message, const QString& type) {
     showing_ = true;
     show();
     raise();
+    // Showing applies the style sheet, which can change the size: place it again.
+    ensurePolished();
+    place();
     if (!wasShowing)
         animate(true);
     else
