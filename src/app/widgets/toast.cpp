@@ -121,6 +121,10 @@ void ToastOverlay::showToast(const QString& message, const QString& type) {
     place();
     const bool wasShowing = showing_;
     showing_ = true;
+    // A slide-in still running would move the toast back to where the last message stood.
+    if (fade_)
+        for (auto* slide : fade_->findChildren<QPropertyAnimation*>())
+            slide->stop();
     show();
     raise();
     // Showing applies the style sheet, which can change the size: place it again.
