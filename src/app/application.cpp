@@ -16,13 +16,28 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <iostream>
+
 namespace quendel::app {
 
 std::unique_ptr<KeyValueStore> openStore(const QString& dataDirectory, QString* warning) {
     std::string error;
     const auto file =
         std::filesystem::path(QDir(dataDirectory).filePath("quendel.db").toStdString());
-    if (auto store = SqliteStore::open(file, &error)) return store;
+    if (auto store = SqliteStore::open(file, &error)) {
+        // A damaged page can hide saved data: say so at once, and leave the file as it is so
+        // that nothing more is lost before the user makes a backup or repairs it.
+        if (auto damage = store->checkIntegrity()) {
+            logMessage("KeyValueStore: the integrity check of " + file.string() +
+                       " found: " + *damage);
+            if (warning)
+                *warning = "Quendel's data file is damaged (" +
+                           QString::fromStdString(file.string()) +
+                           "). Some saved copedents, favourites or files may be missing. The file "
+                           "is left as it is; make a backup before you change anything.";
+        }
+        return store;
+    }
     logMessage("KeyValueStore: " + error);
     if (warning)
         *warning = "Quendel could not open its data store (" + QString::fromStdString(error) +
@@ -39,6 +54,20 @@ void prepareApplication() {
     registerMusicFont();
 }
 
+namespace {
+
+// Another Quendel holds the data folder: said on standard error (for scripts and logs) and in a
+// message box, before any window opens.
+void refuseSecondStart() {
+    const QString text = QStringLiteral("Quendel is already running with this data folder.");
+    std::cerr << text.toStdString() << std::endl;
+    QMessageBox box(QMessageBox::Warning, HostConfig::productName, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     prepareApplication();
@@ -46,28 +75,33 @@ int runApplication(int argc, char** argv) {
 
     QString warning;
     const QString dataDirectory = resolveDataDirectory(app.arguments());
-    auto store = openStore(dataDirectory, &warning);
-    // The lock file tells `quendel-cli restore` that the store is in use. It is held for as long
-    // as the app runs (no age makes it stale), and dropped at exit or found stale after a crash.
+    // The lock file tells `quendel-cli restore` and a second start on the same folder that the
+    // store is in use. It is taken before the store is opened and held for as long as the app
+    // runs (no age makes it stale); it is dropped at exit or found stale after a crash. A folder
+    // where it cannot be made at all (read-only) still starts.
+    QDir().mkpath(dataDirectory);
     QLockFile storeLock(QDir(dataDirectory).filePath("quendel.lock"));
     storeLock.setStaleLockTime(0);
     if (!storeLock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, name;
-        if (storeLock.error() == QLockFile::LockFailedError &&
-            storeLock.getLockInfo(&pid, &host, &name))
-            logMessage("Application: the data folder is in use by " + name.toStdString() +
-                       " (process " + std::to_string(pid) + " on " + host.toStdString() + ")");
-        else
-            logMessage("Application: cannot create the lock file in " +
-                       dataDirectory.toStdString());
+        if (storeLock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, name;
+            if (storeLock.getLockInfo(&pid, &host, &name))
+                logMessage("Application: the data folder is in use by " + name.toStdString() +
+                           " (process " + std::to_string(pid) + " on " + host.toStdString() + ")");
+            refuseSecondStart();
+            return 1;
+        }
+        logMessage("Application: cannot create the lock file in " + dataDirectory.toStdString());
     }
+    auto store = openStore(dataDirectory, &warning);
     FrameModel model(*store);
     if (dynamic_cast<SqliteStore*>(store.get())) model.setDataDirectory(dataDirectory);
     model.frame().start();
 
     MainWindow window(model);
     window.show();
+    QTimer::singleShot(0, &model, [&model] { model.showStartNotices(); });
     if (!warning.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, warning] {
             QMessageBox box(QMessageBox::Warning, "Quendel", warning, QMessageBox::Ok, &window);

@@ -106,8 +106,7 @@ void writeAtomically(const fs::path& path, const std::string& text) {
 int runBackup(const Args& args) {
     if (wantsHelp(args, "backup")) return 0;
     Options options(args, {"data-dir", "out"}, {});
-    const fs::path out = options.value("out");
-    if (out.empty()) throw UsageError{"--out needs a file name"};
+    const fs::path out = outputFile(options);
     const fs::path dir = dataDirectory(options);
     const fs::path storeFile = dir / kStoreFileName;
     std::error_code ec;

@@ -50,7 +50,7 @@ int runChart(const Args& args) {
         return 0;
     }
     Options options(args, {"copedent", "root", "type", "per-fret", "format", "title", "out"}, {});
-    const std::string out = options.value("out");
+    const std::string out = outputFile(options);
     const Copedent copedent = loadCopedentArgument(options.value("copedent"));
     const std::string root = checkRootName(options.value("root"));
     const ChordArgument chord = chordArgument(options);

@@ -6,7 +6,9 @@
 namespace quendel::cli {
 
 std::string checkRootName(const std::string& root) {
-    if (root.empty() || !isValidNote(root + "4"))
+    // A note with an octave would gain a second one below ("C4" searched as "C44").
+    const bool hasOctave = root.find_first_of("0123456789") != std::string::npos;
+    if (root.empty() || hasOctave || !isValidNote(root + "4"))
         throw UsageError{"'" + root + "' is not a note name (a letter A-G with # or b, no octave)"};
     return root;
 }

@@ -1,6 +1,8 @@
 #include "command_registry.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 namespace quendel::cli {
 
@@ -85,6 +87,29 @@ int parseInt(const std::string& option, const std::string& text, int lo, int hi)
         throw UsageError{"--" + option + " must be between " + std::to_string(lo) + " and " +
                          std::to_string(hi)};
     return n;
+}
+
+std::optional<double> readDecimal(const std::string& text) {
+    const auto digits =
+        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(text.begin(), text.end(), '.');
+    if (digits == 0 || points > 1 || static_cast<std::size_t>(digits + points) != text.size())
+        return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::string outputFile(const Options& options) {
+    const std::string out = options.value("out");
+    if (out.empty()) throw UsageError{"--out needs a file name"};
+    std::error_code ec;
+    const auto status = std::filesystem::status(out, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw UsageError{"cannot write '" + out + "': it is not a regular file"};
+    return out;
 }
 
 std::vector<std::string> splitList(const std::string& text) {

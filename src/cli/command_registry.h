@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,18 @@ private:
     std::vector<std::string> flags_;
 };
 
-// Whole numbers and comma lists, with errors that name the option.
+// Whole numbers and comma lists, with errors that name the option. A whole number is written
+// in decimal digits with an optional '-': no '+', blanks, other bases or exponents.
 int parseInt(const std::string& option, const std::string& text, int lo, int hi);
 std::vector<std::string> splitList(const std::string& text);
+
+// A decimal number written as digits with at most one '.' ("2", "0.25", ".5"): no sign, blanks,
+// exponent, other bases, "inf" or "nan". Nothing for any other text.
+std::optional<double> readDecimal(const std::string& text);
+
+// The file named by --out, checked before the command does any work: the writers put a new file
+// in its place, so a name that is there and is no regular file (a folder, a FIFO, a device) is
+// refused rather than replaced. A link counts as what it points to.
+std::string outputFile(const Options& options);
 
 } // namespace quendel::cli

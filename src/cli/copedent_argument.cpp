@@ -16,35 +16,27 @@ namespace quendel::cli {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 16u << 20;
-
 bool looksLikeFile(const std::string& value) {
     return value.ends_with(".cop") || value.find('/') != std::string::npos ||
            std::filesystem::is_regular_file(value);
 }
 
+// Reads a `.cop` file exactly as the app's import does: the same size and nesting limits, the
+// same checks and the same messages, in one line.
 Copedent readCopFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw UsageError{"cannot read the copedent file '" + path + "'"};
-    if (std::filesystem::file_size(path, error) > kMaxFileSize || error)
-        throw UsageError{"the copedent file '" + path + "' is too large"};
+    if (std::filesystem::file_size(path, error) > kMaxCopFileBytes || error)
+        throw UsageError{path + ": " + kCopTooLargeMessage};
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in.good() && !in.eof()) throw UsageError{"cannot read the copedent file '" + path + "'"};
-    const Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) throw UsageError{"the copedent file '" + path + "' is not JSON"};
-    // The check logs why a file is refused; that reason joins the one-line error instead.
-    std::string reason;
-    const LogSink previous = setLogSink([&](const std::string& line) { reason = line; });
-    CopFileCheck check = checkCopedentFile(json);
+    const LogSink previous = setLogSink([](const std::string&) {});
+    CopFileCheck check = readCopedentFileText(text.str());
     setLogSink(previous);
-    if (!check.ok || !check.copedent) {
-        const auto colon = reason.find(": ");
-        if (colon != std::string::npos) reason = reason.substr(colon + 2);
-        throw UsageError{path + ": " + check.message + (reason.empty() ? "" : " (" + reason + ")")};
-    }
+    if (!check.ok || !check.copedent) throw UsageError{path + ": " + check.message};
     return std::move(*check.copedent);
 }
 

@@ -12,8 +12,6 @@
 #include "core/voiceleader/voice_leader_operations.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -21,10 +19,10 @@ namespace quendel::cli {
 namespace {
 
 double parseSeconds(const std::string& option, const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+    const std::optional<double> seconds = readDecimal(text);
+    if (!seconds)
         throw UsageError{"--" + option + " needs a number of seconds, not '" + text + "'"};
+    const double value = *seconds;
     if (value <= 0.0 || value > 60.0)
         throw UsageError{"--" + option + " must be more than 0 and at most 60 seconds"};
     return value;
@@ -32,8 +30,8 @@ double parseSeconds(const std::string& option, const std::string& text) {
 
 int renderNotes(const Args& args) {
     Options options(args, {"notes", "duration", "out"}, {"block"});
+    const std::string out = outputFile(options);
     const std::vector<std::string> notes = splitList(options.value("notes"));
-    const std::string out = options.value("out");
     const bool block = options.has("block");
     if (notes.empty()) throw UsageError{"--notes needs at least one note"};
     if (!block && notes.size() > 1)
@@ -61,12 +59,10 @@ int renderNotes(const Args& args) {
 }
 
 double parseClickVolume(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0 ||
-        value > 1.0)
+    const std::optional<double> value = readDecimal(text);
+    if (!value || *value > 1.0)
         throw UsageError{"--click-volume must be a number from 0 to 1, not '" + text + "'"};
-    return value;
+    return *value;
 }
 
 // A whole progression as Play schedules it: the same events and gains, the first beat 0.5 s in,
@@ -76,7 +72,7 @@ int renderProgression(const Args& args) {
         args,
         {"progression", "copedent", "per-fret", "tempo", "from-measure", "click-volume", "out"},
         {});
-    const std::string out = options.value("out");
+    const std::string out = outputFile(options);
     const Copedent copedent = loadCopedentArgument(options.value("copedent"));
     std::optional<int> perFret;
     if (options.has("per-fret")) perFret = parseInt("per-fret", options.value("per-fret"), 1, 3);

@@ -2,6 +2,8 @@
 // record the reader accepts must be one the program can live with: checking it again changes
 // nothing, it writes out as JSON that reads back to the same record, and the progression it
 // loads is a grid the program could have made.
+#include "fuzz_support.h"
+
 #include "core/progression/measure.h"
 #include "core/theory/catalogue.h"
 #include "core/util/log.h"
@@ -22,9 +24,7 @@
 namespace {
 
 void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "cprog_file_fuzz: %s\n", what);
-    std::abort();
+    quendel::fuzz::require(holds, "cprog_file_fuzz", what);
 }
 
 std::string written(const quendel::Json& record) {
@@ -61,11 +61,7 @@ void requireGrid(const std::vector<quendel::Measure>& measures,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quendel;
-    static const bool quiet = [] {
-        setLogSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quendel::fuzz::silenceLogs();
 
     const FileCheck read =
         readCPFileText(std::string_view(reinterpret_cast<const char*>(data), size));

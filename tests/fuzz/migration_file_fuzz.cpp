@@ -2,6 +2,8 @@
 // Nothing may crash, hang or throw, and what the reader accepts must import as the preview says:
 // the preview's figures add up, a refused import leaves the store as it was, an import that
 // succeeded leaves nothing new for the same file, and importing it once more changes nothing.
+#include "fuzz_support.h"
+
 #include "core/backup/app_migration_system.h"
 #include "core/copedent/default_copedents.h"
 #include "core/favorites/favorites.h"
@@ -28,9 +30,7 @@ using namespace quendel;
 constexpr std::int64_t kNow = 1'760'000'000'000;
 
 void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "migration_file_fuzz: %s\n", what);
-    std::abort();
+    quendel::fuzz::require(holds, "migration_file_fuzz", what);
 }
 
 std::map<std::string, std::string> contents(const KeyValueStore& store) {
@@ -123,11 +123,7 @@ void requireAsPreviewed(const ImportResult& result, const ConflictReport& previe
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        setLogSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quendel::fuzz::silenceLogs();
     static const MemoryStore setup = makeSetup();
     static const auto setupContents = contents(setup);
 

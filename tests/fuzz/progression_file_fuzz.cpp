@@ -1,5 +1,7 @@
 // Any text handed to the progression file reader, then what was read through the Voice
 // Leader's calculation: nothing may crash, hang or read out of bounds.
+#include "fuzz_support.h"
+
 #include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
 #include "core/voiceleader/grid_operations.h"
@@ -13,11 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quendel;
-    static const bool quiet = [] {
-        setLogSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quendel::fuzz::silenceLogs();
     const ProgressionFileRead read =
         readProgressionFile(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!read.file) return 0;

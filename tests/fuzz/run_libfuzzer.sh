@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the progression file readers and the backup file reader with libFuzzer, one after the
-# other:
+# Fuzzes the readers of outside data (progression, Voice Leader, backup, copedent and favourites
+# files, and the store's copedent and favourites values) with libFuzzer, one after the other:
 #
 #   tests/fuzz/run_libfuzzer.sh [seconds per target]     (default 600)
 #
-# Builds vlead_file_libfuzzer, cprog_file_libfuzzer and migration_file_libfuzzer (TARGETS to
-# choose: TARGETS=migration_file) with clang, the address and undefined-behaviour sanitizers and
+# Builds each <reader>_libfuzzer (TARGETS to choose: TARGETS="cop_file favs_file") with clang, the address and undefined-behaviour sanitizers and
 # coverage instrumentation in build-fuzz (BUILD_DIR to change it), then runs each on a copy of its
 # seed corpus. What a run adds to the corpus stays in <build>/fuzz-corpus/<reader>; a crash, leak
 # or timeout is written to <build>/fuzz-findings/.
@@ -16,11 +15,14 @@ seconds="${1:-600}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build_dir="${BUILD_DIR:-${source_dir}/build-fuzz}"
 jobs="${JOBS:-1}"
-targets=(${TARGETS:-vlead_file cprog_file migration_file})
+targets=(${TARGETS:-vlead_file cprog_file migration_file cop_file favs_file stored_value})
 # The sources (under src/core) whose functions the coverage summary lists, per target.
 declare -A sources=([vlead_file]="voiceleader/(vl_file|progression_file)"
                     [cprog_file]="voiceleader/(cp_file|progression_file)"
-                    [migration_file]="backup/app_migration_system")
+                    [migration_file]="backup/app_migration_system"
+                    [cop_file]="copedent/(cop_file|copedent|copedent_rules)"
+                    [favs_file]="favorites/(favorites_file|favorites)"
+                    [stored_value]="(store/stored_value|frame/app_frame|favorites/favorites)")
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/setup.sh" >&2

@@ -2,6 +2,8 @@
 // record the reader accepts must be one the program can live with: checking it again changes
 // nothing, it writes out as JSON that reads back to the same record, and it loads into the
 // Voice Leader's state as a grid the program could have made.
+#include "fuzz_support.h"
+
 #include "core/progression/measure.h"
 #include "core/theory/catalogue.h"
 #include "core/util/log.h"
@@ -21,9 +23,7 @@
 namespace {
 
 void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "vlead_file_fuzz: %s\n", what);
-    std::abort();
+    quendel::fuzz::require(holds, "vlead_file_fuzz", what);
 }
 
 std::string written(const quendel::Json& record) {
@@ -56,11 +56,7 @@ void requireGrid(const std::vector<quendel::Measure>& measures, std::string_view
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quendel;
-    static const bool quiet = [] {
-        setLogSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quendel::fuzz::silenceLogs();
 
     const FileCheck read =
         readVLFileText(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,6 +1,7 @@
 #include "app/copedent/copedent_editor_mechanisms_page.h"
 
 #include "app/style/music_font.h"
+#include "app/widgets/view_parts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -151,8 +152,8 @@ CopedentCombinationsPage::CopedentCombinationsPage(CopedentEditor& editor, QWidg
                 check->setToolTip("Cannot combine a mechanism with itself");
             } else {
                 check->setChecked(editor_.isCombinationAllowed(mecId, other->id));
-                check->setToolTip(QString::fromStdString("Allow " + mec.name + " to combine with " +
-                                                         other->name));
+                check->setToolTip(plainToolTip(QString::fromStdString(
+                    "Allow " + mec.name + " to combine with " + other->name)));
                 const std::string otherId = other->id;
                 connect(check, &QCheckBox::clicked, this, [this, mecId, otherId] {
                     editor_.toggleCombination(mecId, otherId);

@@ -8,6 +8,7 @@
 #include "app/style/theme.h"
 #include "core/audio/sound_service.h"
 #include "core/copedent/copedent_library.h"
+#include "core/util/text.h"
 
 #include <QFrame>
 
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -106,7 +109,7 @@ QWidget* CopedentEditorView::nameBlock() {
     nameRow->addWidget(fieldLabel("Copedent Name:", box));
     name_ = new QLineEdit(QString::fromStdString(editor_.copedentName), box);
     name_->setObjectName("copedentNameField");
-    name_->setMaxLength(120);
+    name_->setMaxLength(static_cast<int>(kMaxCopedentNameLength));
     nameRow->addWidget(name_, 1);
     layout->addLayout(nameRow);
     connect(name_, &QLineEdit::textEdited, this,
@@ -132,17 +135,25 @@ QWidget* CopedentEditorView::nameBlock() {
     auto* form = new QVBoxLayout(info_);
     form->setContentsMargins(0, 0, 0, 0);
     auto text = [&](const QString& title, const QString& placeholder, std::string& target,
-                    bool multiLine, const QString& hint = {}) {
+                    bool multiLine, std::size_t limit, const QString& hint = {}) {
         form->addWidget(fieldLabel(title, info_));
         if (multiLine) {
             auto* edit = new QPlainTextEdit(QString::fromStdString(target), info_);
             edit->setPlaceholderText(placeholder);
             edit->setFixedHeight(70);
-            connect(edit, &QPlainTextEdit::textChanged, this,
-                    [edit, &target] { target = edit->toPlainText().toStdString(); });
+            // Held to its limit as it is typed or pasted.
+            connect(edit, &QPlainTextEdit::textChanged, this, [edit, &target, limit] {
+                const std::string typed = edit->toPlainText().toStdString();
+                target = cutToCharacters(typed, limit);
+                if (target.size() == typed.size()) return;
+                const QSignalBlocker quiet(edit);
+                edit->setPlainText(QString::fromStdString(target));
+                edit->moveCursor(QTextCursor::End);
+            });
             form->addWidget(edit);
         } else {
             auto* edit = new QLineEdit(QString::fromStdString(target), info_);
+            edit->setMaxLength(static_cast<int>(limit));
             edit->setPlaceholderText(placeholder);
             connect(edit, &QLineEdit::textEdited, this,
                     [&target](const QString& t) { target = t.toStdString(); });
@@ -154,12 +165,13 @@ QWidget* CopedentEditorView::nameBlock() {
             form->addWidget(h);
         }
     };
-    text("Description", "Describe this copedent setup...", editor_.description, true);
-    text("Author", "Your name", editor_.author, false);
+    text("Description", "Describe this copedent setup...", editor_.description, true,
+         kMaxCopedentDescriptionLength);
+    text("Author", "Your name", editor_.author, false, kMaxCopedentAuthorLength);
     text("Author Bio & Credits", "Information about yourself, credits, background...",
-         editor_.authorBio, true);
+         editor_.authorBio, true, kMaxCopedentAuthorBioLength);
     text("Social Media & Links", "Twitter, Instagram, YouTube, website, etc.", editor_.socialMedia,
-         false, "Share your social media or website links");
+         false, kMaxCopedentSocialMediaLength, "Share your social media or website links");
     info_->hide();
     layout->addWidget(info_);
     connect(infoToggle_, &QPushButton::clicked, this, [this] {
@@ -257,6 +269,24 @@ void CopedentEditorView::save() {
                                 {"Do you want to overwrite it?"}},
                                "Overwrite", "Cancel", ConfirmationModal::Variant::Danger))
         executeCopedentOverwrite(frame, *attempt.copedent, *outcome.existingId);
+}
+
+QString CopedentEditorView::leavingName() const {
+    QString name = QString::fromStdString(editor_.copedentName).trimmed();
+    if (name.isEmpty() && editor_.original())
+        name = QString::fromStdString(editor_.original()->name).trimmed();
+    return name.isEmpty() ? QStringLiteral("the new copedent") : QStringLiteral("\"%1\"").arg(name);
+}
+
+bool CopedentEditorView::confirmLeaving() {
+    if (!editor_.hasUnsavedChanges()) return true;
+    ConfirmationModal modal(this, "Discard changes to " + leavingName() + "?",
+                            {{"The changes made in the copedent editor have not been saved."}},
+                            "Discard", "Cancel", ConfirmationModal::Variant::Danger);
+    modal.confirmButton()->setDefault(false);
+    modal.cancelButton()->setDefault(true);
+    modal.cancelButton()->setFocus();
+    return modal.exec() == QDialog::Accepted;
 }
 
 void CopedentEditorView::playNote(const QString& note) {

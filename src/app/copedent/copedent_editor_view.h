@@ -36,7 +36,15 @@ public:
     // Builds the current page again from the editor record.
     void rebuildPage();
 
+    // Before the window closes or the editor gives way to a mode: with unsaved changes, asks
+    // "Discard changes to …?" (Cancel is the default) and answers whether to leave. Cancelling
+    // leaves the editor as it was.
+    bool confirmLeaving();
+
 private:
+    // The copedent named in that question: the name typed in the editor, else the one it was
+    // opened on, else "the new copedent".
+    QString leavingName() const;
     QWidget* nameBlock();
     void showPage();
     void onLeft();

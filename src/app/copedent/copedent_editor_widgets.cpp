@@ -1,6 +1,7 @@
 #include "app/copedent/copedent_editor_widgets.h"
 
 #include "app/style/music_font.h"
+#include "app/widgets/view_parts.h"
 #include "core/theory/symbols.h"
 
 #include <QEvent>
@@ -73,14 +74,14 @@ NoteButton::NoteButton(QWidget* parent, const QString& prefix, const QString& su
 void NoteButton::setNote(const std::optional<std::string>& note, const QString& fallback) {
     note_ = note;
     setText(note ? prefix_ + noteDisplay(*note) + suffix_ : fallback);
-    setToolTip(note ? "Play " + noteDisplay(*note) : QString());
+    setToolTip(note ? plainToolTip("Play " + noteDisplay(*note)) : QString());
     setEnabled(note.has_value());
 }
 
 void NoteButton::setLabel(const QString& label, const std::optional<std::string>& note) {
     note_ = note;
     setText(label);
-    setToolTip(note ? "Play " + noteDisplay(*note) : QString());
+    setToolTip(note ? plainToolTip("Play " + noteDisplay(*note)) : QString());
 }
 
 // --- ChangeCell ---

@@ -8,9 +8,12 @@
 #include "app/favorites/favorite_chords_manager.h"
 #include "app/frame/frame_model.h"
 #include "app/host/platform.h"
+#include "core/copedent/cop_file.h"
 #include "core/copedent/copedent_library.h"
+#include "core/copedent/copedent_rules.h"
 #include "core/files/file_kinds.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -145,7 +148,9 @@ void CopedentManagerPanel::rebuild() {
     selector_->clear();
     const auto& frame = model_.frame();
     for (const auto& c : frame.allCopedents()) {
-        const QString name = QString::fromStdString(c.name);
+        // Names are held to 50 characters; one stored by an older version is shown cut.
+        const QString name =
+            QString::fromStdString(onOneLine(elideText(c.name, kMaxCopedentNameLength)));
         selector_->addItem(c.isCustom() ? name : "Def - " + name, QString::fromStdString(c.id));
     }
     selector_->addItem("Create New...", kCreateNew);
@@ -168,7 +173,13 @@ void CopedentManagerPanel::rebuildInfoCard() {
         infoToggle_ = nullptr;
     }
     const Copedent& c = model_.frame().selectedCopedent;
-    const CopedentMetadata& m = c.metadata;
+    // Texts are laid out at most at the editor's limits: a huge stored text cannot stall a start.
+    CopedentMetadata held = c.metadata;
+    held.description = elideText(held.description, kMaxCopedentDescriptionLength);
+    held.author = elideText(held.author, kMaxCopedentAuthorLength);
+    held.authorBio = elideText(held.authorBio, kMaxCopedentAuthorBioLength);
+    held.socialMedia = elideText(held.socialMedia, kMaxCopedentSocialMediaLength);
+    const CopedentMetadata& m = held;
     if (m.description.empty() && m.author.empty() && m.authorBio.empty() && m.socialMedia.empty())
         return;
 
@@ -181,7 +192,10 @@ void CopedentManagerPanel::rebuildInfoCard() {
     layout->setSpacing(4);
 
     auto* head = new QHBoxLayout;
-    auto* title = new QLabel("Copedent Information: " + QString::fromStdString(c.name), infoCard_);
+    auto* title =
+        new QLabel("Copedent Information: " +
+                       QString::fromStdString(onOneLine(elideText(c.name, kMaxCopedentNameLength))),
+                   infoCard_);
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet("font-weight: 700; color: #1e3a8a;");
     head->addWidget(title, 1);
@@ -233,20 +247,23 @@ void CopedentManagerPanel::importCopedent() {
     AppFrame& frame = model_.frame();
     const auto path = Platform::instance().openFileName(this, "Import Copedent", copedentFilter());
     if (!path) return;
+    // A file over 1 MB is no copedent: it is refused before it is read.
+    if (QFileInfo(*path).size() > static_cast<qint64>(kMaxCopFileBytes)) {
+        model_.showToast(kCopTooLargeMessage, "error");
+        return;
+    }
     QString error;
-    const auto bytes = readUserFile(*path, &error);
+    const auto bytes = readUserFile(*path, &error, static_cast<qint64>(kMaxCopFileBytes));
     if (!bytes) {
         logMessage("CopedentManager: Import error: " + error.toStdString());
         model_.showToast("Import failed: " + error, "error");
         return;
     }
-    const Json object = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (object.is_discarded()) {
-        logMessage("CopedentManager: Import error: the file is not JSON");
-        return;
-    }
-    const ImportOutcome outcome =
-        handleImportCopedent(frame, object, QFileInfo(*path).fileName().toStdString());
+    const std::string_view text(bytes->constData(), static_cast<std::size_t>(bytes->size()));
+    // Too deep or not JSON gives the usual refusal; the checks of the import follow.
+    const auto object = parseBoundedJson(text, kMaxCopFileBytes, kMaxCopJsonDepth, nullptr);
+    const ImportOutcome outcome = handleImportCopedent(frame, object.value_or(Json()),
+                                                       QFileInfo(*path).fileName().toStdString());
     std::optional<Copedent> stored = outcome.imported;
     if (outcome.conflict) {
         const auto choice = ConflictResolutionDialog::ask(

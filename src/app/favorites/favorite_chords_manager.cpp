@@ -14,6 +14,7 @@
 #include "core/util/log.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -336,8 +337,13 @@ void FavoriteChordsManager::importFile() {
     const auto path =
         Platform::instance().openFileName(this, "Import Favorite Chords", favoritesFilter());
     if (!path) return;
+    // A file over 1 MB is no favourites file: it is refused before it is read.
+    if (QFileInfo(*path).size() > static_cast<qint64>(kMaxFavoritesFileBytes)) {
+        model_.showToast(kFavoritesFileTooLarge, "error");
+        return;
+    }
     QString error;
-    const auto bytes = readUserFile(*path, &error);
+    const auto bytes = readUserFile(*path, &error, static_cast<qint64>(kMaxFavoritesFileBytes));
     if (!bytes) {
         logMessage("FavoriteChordsManager: Import error: " + error.toStdString());
         model_.showToast(kFavoritesInvalidFile, "error");

@@ -14,6 +14,7 @@ class FrameModel : public QObject {
     Q_OBJECT
 public:
     explicit FrameModel(KeyValueStore& store, QObject* parent = nullptr);
+    ~FrameModel() override;
 
     AppFrame& frame() { return frame_; }
     const AppFrame& frame() const { return frame_; }
@@ -30,6 +31,9 @@ public:
     // everything the window holds from the store is read again, so nothing older is written
     // back over the change. Views redraw through `changed` and `storeReloaded`.
     void reloadFromStore();
+    // Shows what the frame found while starting (stored copedents it could not read) as
+    // warning toasts; the window calls it once it is on the screen.
+    void showStartNotices();
 
 Q_SIGNALS:
     void changed(quendel::FrameChange change);

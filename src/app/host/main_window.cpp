@@ -2,19 +2,23 @@
 
 #include "app/backup/copedent_id_migration_dialog.h"
 #include "app/backup/store_cleanup_dialog.h"
+#include "app/copedent/copedent_editor_view.h"
 #include "app/frame/frame_model.h"
 #include "app/frame/frame_view.h"
 #include "app/host/host_commands.h"
 #include "app/host/platform.h"
 #include "app/voiceleader/vl_file_actions.h"
 #include "app/voiceleader/voice_leader_view.h"
+#include "core/copedent/copedent_library.h"
 #include "core/frame/mode_states.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStackedWidget>
 
 namespace quendel::app {
 
@@ -30,9 +34,32 @@ MainWindow::MainWindow(FrameModel& model, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+CopedentEditorView* MainWindow::copedentEditor() const {
+    if (model_.frame().currentAppView != "copedentEditor") return nullptr;
+    // A closed editor may still wait for its deletion: the open one is its stack's current page.
+    for (auto* editor : frameView_->findChildren<CopedentEditorView*>()) {
+        const auto* stack = qobject_cast<QStackedWidget*>(editor->parentWidget());
+        if (stack && stack->currentWidget() == editor) return editor;
+    }
+    return nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (CopedentEditorView* editor = copedentEditor(); editor && !editor->confirmLeaving()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 bool MainWindow::openFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("vlead") && suffix != QLatin1String("cprog")) return false;
+    // The Voice Leader cannot show behind the editor: the editor closes as its Cancel does.
+    if (CopedentEditorView* editor = copedentEditor()) {
+        if (!editor->confirmLeaving()) return true;
+        handleCancelCopedentCreation(model_.frame());
+    }
     model_.frame().switchMode(kModeVoiceLeader);
     // The mode that was shown goes now, not after the confirmation that follows.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 
 namespace quendel::app {
 
+class CopedentEditorView;
 class FrameModel;
 class FrameView;
 class HostCommands;
@@ -25,9 +26,18 @@ public:
     void handleMenuEvent(const QString& id);
 
     // Opens a file given from outside (command line, file manager): a '.vlead' or '.cprog'
-    // opens the Voice Leader and imports it with the usual confirmation. Answers false for a
-    // file of another kind.
+    // opens the Voice Leader and imports it with the usual confirmation. The copedent editor,
+    // when open, gives way first: with unsaved changes only when the user discards them, else
+    // nothing opens. Answers false for a file of another kind.
     bool openFile(const QString& path);
+
+    // The copedent editor while it fills the window, else null.
+    CopedentEditorView* copedentEditor() const;
+
+protected:
+    // Closing the window (and so quitting) with unsaved changes in the copedent editor asks
+    // first; Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();

@@ -165,6 +165,7 @@ QWidget* ScaleFinderView::buildInfoPanel() {
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
     title_ = new QLabel(info);
+    title_->setTextFormat(Qt::PlainText);
     title_->setObjectName("selectedScaleTitle");
     title_->setStyleSheet("font-size: 18px; font-weight: 700; color: #1f2937;");
     title_->setFont(musicTextFont(title_->font()));

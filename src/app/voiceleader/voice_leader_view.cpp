@@ -736,7 +736,7 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
         action->setCheckable(true);
         action->setChecked(c.id == current);
         action->setData(c.id);
-        action->setToolTip(fromStd(c.description));
+        action->setToolTip(plainToolTip(fromStd(c.description)));
     }
     menu.addSeparator();
     const int savedCount = static_cast<int>(all.size()) - (all.empty() ? 0 : 1);

@@ -33,6 +33,10 @@ QString fromStd(std::string_view text);
 // A label that shows its text as plain text, never as markup; `style` is its style sheet.
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {});
 
+// A tooltip that shows `text` as it is. Qt takes a tooltip that looks like markup for rich text:
+// such a text is escaped and marked as rich text, so that the escapes show as the characters.
+QString plainToolTip(const QString& text);
+
 // The look of a white, rounded panel whose object name is `name`.
 QString panelStyle(const QString& name);
 

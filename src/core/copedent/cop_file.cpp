@@ -1,5 +1,6 @@
 #include "core/copedent/cop_file.h"
 
+#include "core/copedent/copedent_rules.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
 
@@ -26,7 +27,9 @@ CopFileCheck checkCopedentFile(const Json& object) {
     auto copedent = copedentFromJson(object, &error);
     if (!copedent) {
         logMessage("CopedentImport: " + error);
-        out.message = kCopInvalidMessage;
+        // The reason follows the usual text, without its closing full stop.
+        const std::string usual = kCopInvalidMessage;
+        out.message = usual.substr(0, usual.size() - 1) + " (" + error + ").";
         return out;
     }
     const std::string now = isoNow();
@@ -39,9 +42,25 @@ CopFileCheck checkCopedentFile(const Json& object) {
     m.dateCreated = dated("dateCreated");
     m.lastModified = dated("lastModified");
     m.raw = Json(); // only the six known fields are kept
+    holdMetadataToLimits(m);
+    if (auto broken = firstBrokenCopedentRule(*copedent)) {
+        out.message = "Import failed: " + *broken;
+        return out;
+    }
     out.ok = true;
     out.copedent = std::move(copedent);
     return out;
+}
+
+CopFileCheck readCopedentFileText(std::string_view text) {
+    if (text.size() > kMaxCopFileBytes) return {false, kCopTooLargeMessage, std::nullopt};
+    std::string error;
+    const auto object = parseBoundedJson(text, kMaxCopFileBytes, kMaxCopJsonDepth, &error);
+    if (!object) {
+        logMessage("CopedentImport: " + error);
+        return {false, kCopInvalidMessage, std::nullopt};
+    }
+    return checkCopedentFile(*object);
 }
 
 std::string copedentFileText(const Copedent& copedent) {

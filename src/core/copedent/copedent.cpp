@@ -48,6 +48,15 @@ const Json* list(const Json& obj, const char* key) {
     return &*it;
 }
 
+// A record written in its documented key order: the known fields first, in that order, then the
+// fields this program does not know, in the order they were read.
+Json inKeyOrder(Json known, const Json& raw) {
+    if (raw.is_object())
+        for (const auto& [key, value] : raw.items())
+            if (!known.contains(key)) known[key] = value;
+    return known;
+}
+
 Control readControl(const Json& v, bool isLever) {
     if (!v.is_object()) fail("a control is not a record");
     Control c;
@@ -76,6 +85,31 @@ std::vector<Control> readControls(const Json& obj, const char* key, bool isLever
         for (const auto& v : *arr)
             out.push_back(readControl(v, isLever));
     return out;
+}
+
+// The knee levers as the twelve slots in their fixed order: a slot the record does not list is
+// an inactive lever named after its id. A lever id that is no slot, or a slot listed twice, is
+// not a copedent this program can have written.
+std::vector<Control> twelveLeverSlots(std::vector<Control> read) {
+    std::vector<Control> slots;
+    for (const auto& id : kneeLeverIds()) {
+        Control slot;
+        slot.id = id;
+        slot.name = id;
+        slots.push_back(std::move(slot));
+    }
+    std::vector<bool> seen(slots.size(), false);
+    for (auto& lever : read) {
+        const auto& ids = kneeLeverIds();
+        const auto at = std::find(ids.begin(), ids.end(), lever.id);
+        if (at == ids.end())
+            fail("the knee lever '" + lever.id + "' is not one of the twelve slots");
+        const auto index = static_cast<std::size_t>(at - ids.begin());
+        if (seen[index]) fail("the knee lever " + lever.id + " appears twice");
+        seen[index] = true;
+        slots[index] = std::move(lever);
+    }
+    return slots;
 }
 
 Split readSplit(const Json& v) {
@@ -138,7 +172,7 @@ Copedent readCopedent(const Json& v) {
         }
     }
     c.pedals = readControls(v, "pedals", false);
-    c.kneeLevers = readControls(v, "kneeLevers", true);
+    c.kneeLevers = twelveLeverSlots(readControls(v, "kneeLevers", true));
     if (const Json* splits = list(v, "detectedSplits"))
         for (const auto& sv : *splits)
             c.detectedSplits.push_back(readSplit(sv));
@@ -166,12 +200,12 @@ Json changesJson(const std::vector<std::pair<int, int>>& changes) {
 }
 
 Json controlJson(const Control& c, bool isLever) {
-    Json out = c.raw.is_object() ? c.raw : Json::object();
+    Json out = Json::object();
     out["id"] = c.id;
     out["name"] = c.name;
     out["changes"] = changesJson(c.changes);
     if (isLever) out["active"] = c.active;
-    return out;
+    return inKeyOrder(std::move(out), c.raw);
 }
 
 Json controlsJson(const std::vector<Control>& controls, bool isLever) {
@@ -262,26 +296,27 @@ int controlNumber(const std::string& controlId) {
 }
 
 Json toJson(const Copedent& c) {
-    Json out = c.raw.is_object() ? c.raw : Json::object();
+    Json out = Json::object();
     out["id"] = c.id.empty() ? Json(nullptr) : Json(c.id);
     out["name"] = c.name;
 
-    Json meta = c.metadata.raw.is_object() ? c.metadata.raw : Json::object();
+    Json meta = Json::object();
     meta["description"] = c.metadata.description;
     meta["author"] = c.metadata.author;
     meta["authorBio"] = c.metadata.authorBio;
     meta["socialMedia"] = c.metadata.socialMedia;
     meta["dateCreated"] = c.metadata.dateCreated;
     meta["lastModified"] = c.metadata.lastModified;
-    out["metadata"] = std::move(meta);
+    out["metadata"] = inKeyOrder(std::move(meta), c.metadata.raw);
 
     Json strings = Json::array();
     for (const auto& s : c.strings) {
-        Json sj = s.raw.is_object() ? s.raw : Json::object();
+        Json sj = Json::object();
         sj["id"] = s.id;
         sj["openNote"] = s.openNote;
-        if (!sj.contains("changes")) sj["changes"] = Json::object();
-        strings.push_back(std::move(sj));
+        const bool hasChanges = s.raw.is_object() && s.raw.contains("changes");
+        sj["changes"] = hasChanges ? s.raw["changes"] : Json::object();
+        strings.push_back(inKeyOrder(std::move(sj), s.raw));
     }
     out["strings"] = std::move(strings);
     out["pedals"] = controlsJson(c.pedals, false);
@@ -289,21 +324,21 @@ Json toJson(const Copedent& c) {
 
     Json splits = Json::array();
     for (const auto& s : c.detectedSplits) {
-        Json sj = s.raw.is_object() ? s.raw : Json::object();
+        Json sj = Json::object();
         sj["stringId"] = s.stringId;
         sj["openNote"] = s.openNote;
         Json controls = Json::array();
         for (const auto& cc : s.conflictingControls) {
-            Json cj = cc.raw.is_object() ? cc.raw : Json::object();
+            Json cj = Json::object();
             cj["id"] = cc.id;
             cj["name"] = cc.name;
             cj["type"] = cc.type;
-            controls.push_back(std::move(cj));
+            controls.push_back(inKeyOrder(std::move(cj), cc.raw));
         }
         sj["conflictingControls"] = std::move(controls);
         sj["manualSemitoneChange"] = s.manualSemitoneChange;
         sj["isIncludedInCalculation"] = s.isIncludedInCalculation;
-        splits.push_back(std::move(sj));
+        splits.push_back(inKeyOrder(std::move(sj), s.raw));
     }
     out["detectedSplits"] = std::move(splits);
     out["mechanisms"] = controlsJson(c.mechanisms, false);
@@ -312,7 +347,7 @@ Json toJson(const Copedent& c) {
     for (const auto& [key, ids] : c.mechanismCombinations)
         combos[key] = ids;
     out["mechanismCombinations"] = std::move(combos);
-    return out;
+    return inKeyOrder(std::move(out), c.raw);
 }
 
 std::optional<Copedent> copedentFromJson(const Json& value, std::string* error) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <tuple>
 
 namespace quendel {
 namespace {
@@ -445,15 +446,6 @@ CopedentEditor::SaveAttempt CopedentEditor::acceptAndSave() const {
         out.result = EditorResult::refused(kEditorUndecidedSplits);
         return out;
     }
-    if (auto bad = firstStringWithInvalidOpenNote()) {
-        out.result = EditorResult::refused(invalidOpenNoteMessage(*bad));
-        return out;
-    }
-    // A nameless copedent could not be imported again after an export.
-    if (trimmed(copedentName).empty()) {
-        out.result = EditorResult::refused(kEditorEmptyCopedentName);
-        return out;
-    }
     // Fields of the edited record that the editor does not show travel on unchanged.
     Copedent c = original_ ? *original_ : Copedent{};
     const std::string now = isoNow();
@@ -467,6 +459,7 @@ CopedentEditor::SaveAttempt CopedentEditor::acceptAndSave() const {
                            ? original_->metadata.dateCreated
                            : now;
     meta.lastModified = now;
+    holdMetadataToLimits(meta);
     c.metadata = std::move(meta);
     c.strings = strings;
     c.pedals = pedals;
@@ -474,8 +467,54 @@ CopedentEditor::SaveAttempt CopedentEditor::acceptAndSave() const {
     c.detectedSplits = detectedSplits;
     c.mechanisms = mechanisms;
     c.mechanismCombinations = mechanismCombinations;
+    // The rules every imported copedent meets too, so that an exported copedent always imports.
+    if (auto broken = firstBrokenCopedentRule(c)) {
+        out.result = EditorResult::refused(*broken);
+        return out;
+    }
     out.copedent = std::move(c);
     return out;
+}
+
+namespace {
+
+// The fields the editor shows and a save writes; `raw` travels unchanged and is left out.
+bool sameControls(const std::vector<Control>& a, const std::vector<Control>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Control& x, const Control& y) {
+                          return x.id == y.id && x.name == y.name && x.changes == y.changes &&
+                                 x.active == y.active;
+                      });
+}
+
+// Splits in any order: a detection may list the stored ones differently.
+bool sameSplits(const std::vector<Split>& a, const std::vector<Split>& b) {
+    using Decision = std::tuple<std::string, int, std::string>;
+    const auto decisions = [](const std::vector<Split>& splits) {
+        std::map<std::string, Decision> out;
+        for (const Split& s : splits)
+            out[splitKey(s)] = {s.openNote, s.manualSemitoneChange, s.isIncludedInCalculation};
+        return out;
+    };
+    return a.size() == b.size() && decisions(a) == decisions(b);
+}
+
+} // namespace
+
+bool CopedentEditor::hasUnsavedChanges() const {
+    const CopedentEditor opened(original_);
+    const bool sameStrings =
+        std::equal(strings.begin(), strings.end(), opened.strings.begin(), opened.strings.end(),
+                   [](const StringRecord& x, const StringRecord& y) {
+                       return x.id == y.id && x.openNote == y.openNote;
+                   });
+    return copedentName != opened.copedentName || description != opened.description ||
+           author != opened.author || authorBio != opened.authorBio ||
+           socialMedia != opened.socialMedia || !sameStrings ||
+           !sameControls(pedals, opened.pedals) || !sameControls(kneeLevers, opened.kneeLevers) ||
+           !sameControls(mechanisms, opened.mechanisms) ||
+           !sameSplits(detectedSplits, opened.detectedSplits) ||
+           mechanismCombinations != opened.mechanismCombinations;
 }
 
 } // namespace quendel

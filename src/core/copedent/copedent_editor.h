@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/copedent/copedent.h"
+#include "core/copedent/copedent_rules.h"
 
 #include <cstddef>
 #include <optional>
@@ -10,13 +11,13 @@
 
 namespace quendel {
 
-inline constexpr std::size_t kMinEditorStrings = 3;
-inline constexpr std::size_t kMaxEditorStrings = 20;
-inline constexpr std::size_t kMinEditorPedals = 1;
-inline constexpr std::size_t kMaxEditorPedals = 15;
-inline constexpr std::size_t kMaxEditorMechanisms = 10;
+inline constexpr std::size_t kMinEditorStrings = kMinCopedentStrings;
+inline constexpr std::size_t kMaxEditorStrings = kMaxCopedentStrings;
+inline constexpr std::size_t kMinEditorPedals = kMinCopedentPedals;
+inline constexpr std::size_t kMaxEditorPedals = kMaxCopedentPedals;
+inline constexpr std::size_t kMaxEditorMechanisms = kMaxCopedentMechanisms;
 // The largest change the editor accepts, up or down: eight octaves.
-inline constexpr int kMaxEditorChange = 96;
+inline constexpr int kMaxEditorChange = kMaxCopedentChange;
 
 // What an editor operation answers: done, or refused with the error toast to show. A refused
 // operation leaves the editor unchanged.
@@ -126,6 +127,11 @@ public:
     // "Accept and Save Copedent": refused while a split is undecided or an open note is not a
     // note; otherwise the finished copedent record for the library.
     SaveAttempt acceptAndSave() const;
+
+    // --- leaving ---
+    // Whether anything a save would write differs from the copedent the editor opened on (for a
+    // new copedent: from a fresh editor). Moving between the pages changes nothing.
+    bool hasUnsavedChanges() const;
 
 private:
     std::vector<Control>* controlsOf(ControlKind kind);

@@ -1,11 +1,14 @@
 #include "core/copedent/copedent_library.h"
 
 #include "core/copedent/cop_file.h"
+#include "core/copedent/copedent_editor.h"
+#include "core/copedent/copedent_rules.h"
 #include "core/copedent/default_copedents.h"
 #include "core/engine/chord_cache.h"
 #include "core/theory/notes.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 
@@ -18,18 +21,35 @@ void closeEditor(AppFrame& frame) {
     frame.setAppView("main");
 }
 
-// Stores the list with the copedent selected. The id is remembered before the list changes, so
-// the frame's restore after the change selects the copedent too.
-void storeAndSelect(AppFrame& frame, std::vector<Copedent> customs, const Copedent& selected) {
-    frame.rememberSelection(selected.id);
-    frame.setCustomCopedents(std::move(customs));
+// Stores the list and, once it is stored, selects the copedent. A refused write changes nothing
+// and says why.
+bool storeAndSelect(AppFrame& frame, std::vector<Copedent> customs, const Copedent& selected) {
+    if (const StoreResult written = frame.setCustomCopedents(std::move(customs));
+        !written.success) {
+        frame.toast(copedentNotSavedMessage(selected.name, written.error), "error");
+        return false;
+    }
     frame.selectCopedent(selected);
+    return true;
+}
+
+// Copedent names are unique without regard to letter case.
+bool sameName(const std::string& a, const std::string& b) {
+    return toLowerAscii(trimText(a)) == toLowerAscii(trimText(b));
 }
 
 const Copedent* findByName(const std::vector<Copedent>& list, const std::string& name) {
     for (const auto& c : list)
-        if (c.name == name) return &c;
+        if (sameName(c.name, name)) return &c;
     return nullptr;
+}
+
+// An import conflicts first with the user's own copedent of that name, which it may replace,
+// and only then with a default.
+const Copedent* findConflict(const AppFrame& frame, const std::string& name) {
+    if (const Copedent* own = findByName(frame.customCopedents, name)) return own;
+    static const std::vector<Copedent> defaults = DEFAULT_COPEDENTS();
+    return findByName(defaults, name);
 }
 
 ConflictItem conflictItem(const Copedent& c) {
@@ -41,22 +61,25 @@ ConflictItem conflictItem(const Copedent& c) {
     return item;
 }
 
-Copedent appendAsNew(AppFrame& frame, Copedent copedent) {
+std::optional<Copedent> appendAsNew(AppFrame& frame, Copedent copedent) {
     copedent.id = newCustomCopedentId(frame);
     std::vector<Copedent> customs = frame.customCopedents;
     customs.push_back(copedent);
-    storeAndSelect(frame, std::move(customs), copedent);
+    if (!storeAndSelect(frame, std::move(customs), copedent)) return std::nullopt;
     return copedent;
 }
 
 // Replaces the custom copedent with this id in place and selects it.
-void replaceInPlace(AppFrame& frame, Copedent copedent, const std::string& existingId) {
+// The id is a copy: the list it may come from is replaced on the way.
+std::optional<Copedent> replaceInPlace(AppFrame& frame, Copedent copedent,
+                                       const std::string existingId) {
     copedent.id = existingId;
     std::vector<Copedent> customs = frame.customCopedents;
     for (auto& c : customs)
         if (c.id == existingId) c = copedent;
+    if (!storeAndSelect(frame, std::move(customs), copedent)) return std::nullopt;
     clearSearchCacheForCopedent(existingId);
-    storeAndSelect(frame, std::move(customs), copedent);
+    return copedent;
 }
 
 } // namespace
@@ -72,6 +95,18 @@ std::string copedentDeletedMessage(const std::string& name) {
 }
 std::string copedentExportedMessage(const std::string& name) {
     return "Copedent \"" + name + "\" exported successfully!";
+}
+std::string copedentNotSavedMessage(const std::string& name, const std::string& reason) {
+    return "Could not save copedent \"" + name + "\": " + reason + ".";
+}
+std::string copedentNotDeletedMessage(const std::string& name, const std::string& reason) {
+    return "Could not delete copedent \"" + name + "\": " + reason + ".";
+}
+std::string copedentNameTakenMessage(const std::string& name) {
+    return "A copedent named \"" + name + "\" already exists. Choose another name.";
+}
+std::string defaultCopedentNameMessage(const std::string& name) {
+    return "\"" + name + "\" is the name of a default copedent. Choose another name.";
 }
 
 std::string newCustomCopedentId(const AppFrame& frame) {
@@ -111,17 +146,24 @@ void handleCancelCopedentCreation(AppFrame& frame) {
 SaveOutcome handleSaveCopedent(AppFrame& frame, const Copedent& copedent) {
     if (const Copedent* existing = findByName(frame.customCopedents, copedent.name))
         return {false, existing->id};
-    const Copedent saved = appendAsNew(frame, copedent);
-    frame.toast(copedentSavedMessage(saved.name), "success");
+    static const std::vector<Copedent> defaults = DEFAULT_COPEDENTS();
+    if (const Copedent* builtIn = findByName(defaults, copedent.name)) {
+        frame.toast(defaultCopedentNameMessage(builtIn->name), "error");
+        return {false, std::nullopt};
+    }
+    const auto saved = appendAsNew(frame, copedent);
+    if (!saved) return {false, std::nullopt}; // the editor stays open with the work
+    frame.toast(copedentSavedMessage(saved->name), "success");
     closeEditor(frame);
     return {true, std::nullopt};
 }
 
-void executeCopedentOverwrite(AppFrame& frame, const Copedent& copedent,
+bool executeCopedentOverwrite(AppFrame& frame, const Copedent& copedent,
                               const std::string& existingId) {
-    replaceInPlace(frame, copedent, existingId);
+    if (!replaceInPlace(frame, copedent, existingId)) return false;
     frame.toast(copedentOverwrittenMessage(copedent.name), "success");
     closeEditor(frame);
+    return true;
 }
 
 // --- deleting ---
@@ -145,9 +187,15 @@ void confirmDeleteCopedent(AppFrame& frame, const Copedent& copedent) {
                                  [&](const Copedent& c) { return c.id == copedent.id; }),
                   customs.end());
     const bool wasSelected = frame.selectedCopedent.id == copedent.id;
-    if (wasSelected) frame.forgetSelection();
-    frame.setCustomCopedents(std::move(customs));
-    if (wasSelected) frame.showCopedent(DEFAULT_COPEDENTS().front());
+    if (const StoreResult written = frame.setCustomCopedents(std::move(customs));
+        !written.success) {
+        frame.toast(copedentNotDeletedMessage(copedent.name, written.error), "error");
+        return;
+    }
+    if (wasSelected) {
+        frame.forgetSelection();
+        frame.showCopedent(DEFAULT_COPEDENTS().front());
+    }
     frame.toast(copedentDeletedMessage(copedent.name), "info");
 }
 
@@ -163,18 +211,7 @@ ImportOutcome handleImportCopedent(AppFrame& frame, const Json& object,
         return out;
     }
     Copedent imported = std::move(*check.copedent);
-    // Every search needs a real open note on every string.
-    for (const auto& s : imported.strings) {
-        if (!isValidNote(s.openNote)) {
-            frame.toast("Import failed: String " + std::to_string(s.id) +
-                            " has no valid open note.",
-                        "error");
-            out.refused = true;
-            return out;
-        }
-    }
-    const auto all = frame.allCopedents();
-    if (const Copedent* existing = findByName(all, imported.name)) {
+    if (const Copedent* existing = findConflict(frame, imported.name)) {
         ImportConflict conflict;
         conflict.existing = conflictItem(*existing);
         conflict.importing = conflictItem(imported);
@@ -188,30 +225,42 @@ ImportOutcome handleImportCopedent(AppFrame& frame, const Json& object,
         return out;
     }
     out.imported = appendAsNew(frame, std::move(imported));
+    out.refused = !out.imported;
     return out;
+}
+
+std::optional<std::string> renameRefusal(const AppFrame& frame, const std::string& newName) {
+    Copedent named;
+    named.name = trimText(newName);
+    if (named.name.empty()) return std::string(kEditorEmptyCopedentName);
+    if (characterCount(named.name) > kMaxCopedentNameLength)
+        return "Copedent name must be " + std::to_string(kMaxCopedentNameLength) +
+               " characters or less.";
+    if (hasLineBreak(named.name)) return std::string("Copedent name must be one line.");
+    if (const Copedent* taken = findConflict(frame, named.name))
+        return taken->isCustom() ? copedentNameTakenMessage(taken->name)
+                                 : defaultCopedentNameMessage(taken->name);
+    return std::nullopt;
 }
 
 std::optional<Copedent> resolveImportConflict(AppFrame& frame, const ImportConflict& conflict,
                                               const ConflictChoice& choice) {
     if (choice.action == "replace") {
-        const auto all = frame.allCopedents();
-        const Copedent* existing = findByName(all, conflict.existing.name);
+        const Copedent* existing = findConflict(frame, conflict.existing.name);
         if (!existing) return appendAsNew(frame, conflict.imported);
         if (!isCustomCopedent(*existing)) {
             frame.toast(kCannotReplaceDefault, "error");
             return std::nullopt;
         }
-        const std::string id = existing->id;
-        replaceInPlace(frame, conflict.imported, id);
-        Copedent stored = conflict.imported;
-        stored.id = id;
-        return stored;
+        return replaceInPlace(frame, conflict.imported, existing->id);
     }
     if (choice.action == "rename") {
-        const std::string name = trimText(choice.newName);
-        if (name.empty()) return std::nullopt;
+        if (auto refused = renameRefusal(frame, choice.newName)) {
+            frame.toast(*refused, "error");
+            return std::nullopt;
+        }
         Copedent renamed = conflict.imported;
-        renamed.name = name;
+        renamed.name = trimText(choice.newName);
         return appendAsNew(frame, std::move(renamed));
     }
     frame.toast(kImportCancelled, "info");

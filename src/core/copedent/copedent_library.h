@@ -32,10 +32,12 @@ struct SaveOutcome {
     // (executeCopedentOverwrite) and otherwise leaves the editor open.
     std::optional<std::string> existingId;
 };
-// Saves the editor's copedent as a new custom copedent, unless a custom one of that exact name
-// exists. Defaults are never overwritten by a save.
+// Saves the editor's copedent as a new custom copedent, unless a custom one of that name (letter
+// case aside) exists. A default's name is refused with a toast: defaults are never overwritten
+// and no custom copedent shares their names. A refused write leaves the editor open.
 SaveOutcome handleSaveCopedent(AppFrame& frame, const Copedent& copedent);
-void executeCopedentOverwrite(AppFrame& frame, const Copedent& copedent,
+// Answers false (after the error toast) when the store refused the write.
+bool executeCopedentOverwrite(AppFrame& frame, const Copedent& copedent,
                               const std::string& existingId);
 
 // --- deleting ---
@@ -72,6 +74,10 @@ struct ImportOutcome {
 // the object does not name itself.
 ImportOutcome handleImportCopedent(AppFrame& frame, const Json& object,
                                    const std::string& chosenFileName = "");
+
+// Why a name typed for "Rename and import as" cannot be used (empty, too long, taken by another
+// copedent letter case aside), or nothing when it can.
+std::optional<std::string> renameRefusal(const AppFrame& frame, const std::string& newName);
 
 struct ConflictChoice {
     std::string action;  // 'skip', 'replace' or 'rename'
@@ -115,5 +121,9 @@ std::string copedentSavedMessage(const std::string& name);
 std::string copedentOverwrittenMessage(const std::string& name);
 std::string copedentDeletedMessage(const std::string& name);
 std::string copedentExportedMessage(const std::string& name);
+std::string copedentNotSavedMessage(const std::string& name, const std::string& reason);
+std::string copedentNotDeletedMessage(const std::string& name, const std::string& reason);
+std::string copedentNameTakenMessage(const std::string& name);
+std::string defaultCopedentNameMessage(const std::string& name);
 
 } // namespace quendel

@@ -12,6 +12,8 @@ using IdLists = std::vector<std::vector<std::string>>;
 // Every subset, built by adding each item in turn to a copy of every subset found so far:
 // none, A, B, A+B, C, A+C, B+C, A+B+C, ...
 IdLists allSubsets(const std::vector<std::string>& items) {
+    // 2^13 subsets already exceed what any combination list may hold.
+    if (items.size() > 13) throw TooManyCombinationsError();
     IdLists out{{}};
     for (const auto& item : items) {
         const std::size_t count = out.size();
@@ -86,10 +88,21 @@ std::vector<std::string> ControlCombination::controlSet() const {
     return out;
 }
 
+TooManyCombinationsError::TooManyCombinationsError()
+    : std::runtime_error("This copedent allows more than " +
+                         std::to_string(kMaxControlCombinations) +
+                         " control combinations, too many to search. Use fewer knee levers or "
+                         "mechanisms, or allow fewer mechanism combinations.") {}
+
 std::vector<ControlCombination> generateAllCombinations(const Copedent& copedent) {
     const IdLists pedals = pedalCombinations(copedent);
     const IdLists levers = leverCombinations(copedent);
     const IdLists mechanisms = mechanismCombinations(copedent);
+    // Counted before anything is built: base sets, mechanisms alone, mechanisms with a base set.
+    const std::size_t baseCount = pedals.size() * levers.size();
+    if (baseCount > kMaxControlCombinations ||
+        baseCount + mechanisms.size() > kMaxControlCombinations)
+        throw TooManyCombinationsError();
 
     std::vector<ControlCombination> base;
     base.reserve(pedals.size() * levers.size());
@@ -111,7 +124,9 @@ std::vector<ControlCombination> generateAllCombinations(const Copedent& copedent
                     for (const auto& id : *ids)
                         allowed = allowed && lists(entry, id);
             }
-            if (allowed) all.push_back({b.pedals, b.levers, m});
+            if (!allowed) continue;
+            if (all.size() >= kMaxControlCombinations) throw TooManyCombinationsError();
+            all.push_back({b.pedals, b.levers, m});
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "core/copedent/copedent.h"
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,20 @@ struct ControlCombination {
     bool operator==(const ControlCombination&) const = default;
 };
 
+// The most combinations a copedent may produce (the largest default has 378). Beyond it the
+// search would exhaust memory: the generator refuses instead.
+inline constexpr std::size_t kMaxControlCombinations = 10000;
+
+class TooManyCombinationsError : public std::runtime_error {
+public:
+    TooManyCombinationsError();
+};
+
 // Every playable combination of controls, in the order the search tries them: each pedal
 // combination (none, single pedals, numeric neighbours) with each possible knee-lever set, then
 // mechanisms alone, then mechanisms added to the pedal and lever sets they may join. A pair that
-// a split excludes is never offered on its own.
+// a split excludes is never offered on its own. Throws TooManyCombinationsError rather than build
+// more than kMaxControlCombinations.
 std::vector<ControlCombination> generateAllCombinations(const Copedent& copedent);
 
 } // namespace quendel

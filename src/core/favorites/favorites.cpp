@@ -344,27 +344,33 @@ FavoriteChord buildFavoriteChord(const FavoriteChordData& data) {
 // --- storage ---
 
 Json loadAllFavoriteChordCollections(const KeyValueStore& store) {
-    auto stored = store.get(FAVORITE_CHORD_STORAGE_KEY);
-    if (!stored) return Json::object();
-    Json parsed = Json::parse(*stored, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        log("The stored favourites are unreadable; treating them as empty");
-        return Json::object();
-    }
-    return parsed;
+    const StoredJson stored = readStoredJson(store, FAVORITE_CHORD_STORAGE_KEY, StoredShape::Map);
+    if (stored.unreadable)
+        log("The stored favourites are unreadable; they are kept aside before the next save");
+    return stored.value.value_or(Json::object());
 }
 
-bool saveAllFavoriteChordCollections(KeyValueStore& store, const Json& collections) {
-    if (!collections.is_object()) return false;
+namespace {
+
+// Writes the collections; `alongside` goes into the same transaction.
+bool writeCollections(KeyValueStore& store, const Json& collections,
+                      std::vector<StoreChange> alongside = {}) {
     // A stored value that could not be read is kept aside, never written over unseen.
     const GuardedWrite write = writeStoredJson(store, FAVORITE_CHORD_STORAGE_KEY, StoredShape::Map,
-                                               collections, "favourites");
-    if (write.warning) log(*write.warning);
+                                               collections, "favourites", std::move(alongside));
+    if (write.warning) reportStoreWarning(*write.warning);
     if (!write.result.success) {
         log("Failed to save favorite chords: " + write.result.error);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool saveAllFavoriteChordCollections(KeyValueStore& store, const Json& collections) {
+    if (!collections.is_object()) return false;
+    return writeCollections(store, collections);
 }
 
 std::optional<FavoriteList> loadFavoriteChordList(const KeyValueStore& store,
@@ -382,8 +388,21 @@ bool saveFavoriteChordList(KeyValueStore& store, const std::string& copedentId, 
     list.metadata.lastModified = isoNow();
     list.metadata.totalCount = static_cast<int>(list.favorites.size());
     Json all = loadAllFavoriteChordCollections(store);
+    // One copedent's list that cannot be read is kept under a side key before it is replaced.
+    std::vector<StoreChange> keptAside;
+    std::string side;
+    if (auto it = all.find(copedentId);
+        it != all.end() && !it->is_null() && !favoriteListFromJson(*it)) {
+        side = unreadableSideKey(std::string(FAVORITE_CHORD_STORAGE_KEY) + "." + copedentId,
+                                 nowMillis());
+        keptAside.push_back({side, it->dump()});
+    }
     all[copedentId] = toJson(list);
-    return saveAllFavoriteChordCollections(store, all);
+    if (!writeCollections(store, all, std::move(keptAside))) return false;
+    if (!side.empty())
+        reportStoreWarning(
+            keptAsideWarning("favourites of " + list.copedentName.value_or(copedentId), side));
+    return true;
 }
 
 namespace {

@@ -2,10 +2,29 @@
 
 #include "core/util/clock.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <set>
 
 namespace quendel {
+namespace {
+
+// A favourite as its dialogs could have made it: customization names of at most 50 characters on
+// one line, and at most five customizations besides the default entry.
+void holdFavoriteToLimits(FavoriteChord& favorite) {
+    if (!favorite.customizations) return;
+    std::vector<Customization> kept;
+    std::size_t saved = 0;
+    for (auto& c : *favorite.customizations) {
+        if (!c.isDefault && c.id != 0 && ++saved > kMaxCustomizations) continue;
+        c.name = onOneLine(cutToCharacters(c.name, kMaxCustomizationNameLength));
+        kept.push_back(std::move(c));
+    }
+    if (saved > kMaxCustomizations) favorite.customizationCount = int(kMaxCustomizations);
+    favorite.customizations = std::move(kept);
+}
+
+} // namespace
 
 std::string favoritesFileText(const FavoriteList& list, const std::string& copedentId,
                               const std::string& copedentName,
@@ -28,8 +47,16 @@ FavoritesImportResult importFavoritesFile(KeyValueStore& store, const std::strin
                                           const std::string& copedentName, std::string_view text) {
     FavoritesImportResult out;
     out.message = kFavoritesInvalidFile;
-    const Json file = Json::parse(text, nullptr, false);
-    if (file.is_discarded() || !file.is_object() || !file.contains("favoriteChords") ||
+    if (text.size() > kMaxFavoritesFileBytes) {
+        out.message = kFavoritesFileTooLarge;
+        return out;
+    }
+    std::string parseError;
+    const Json file =
+        parseBoundedJson(text, kMaxFavoritesFileBytes, kMaxFavoritesJsonDepth, &parseError)
+            .value_or(Json());
+    if (!parseError.empty()) logMessage("FavoriteChordsManager: Import error: " + parseError);
+    if (!file.is_object() || !file.contains("favoriteChords") ||
         !file["favoriteChords"].is_array()) {
         logMessage("FavoriteChordsManager: Import error: the file holds no favourites list");
         return out;
@@ -43,6 +70,7 @@ FavoritesImportResult importFavoritesFile(KeyValueStore& store, const std::strin
             logMessage("FavoriteChordsManager: Import error: " + error);
             return out;
         }
+        holdFavoriteToLimits(*favorite);
         incoming.push_back(std::move(*favorite));
     }
     FavoritesFileMetadata meta;
@@ -56,6 +84,10 @@ FavoritesImportResult importFavoritesFile(KeyValueStore& store, const std::strin
             if (!field->is_string()) return out;
             *target = field->get<std::string>();
         }
+        meta.name = onOneLine(cutToCharacters(meta.name, kMaxFavoritesMetadataNameLength));
+        meta.description =
+            cutToCharacters(meta.description, kMaxFavoritesMetadataDescriptionLength);
+        meta.author = onOneLine(cutToCharacters(meta.author, kMaxFavoritesMetadataAuthorLength));
     }
 
     FavoriteList list;

@@ -29,6 +29,17 @@ std::string safeFileName(std::string_view baseName) {
     return out;
 }
 
+// The name a file of the kind takes when nothing of the chosen name survives the rule above
+// ("!!!" must not give the hidden file ".cop").
+std::string_view defaultBaseName(std::string_view kind) {
+    if (kind == "copedent") return "My_Copedent";
+    if (kind == "voiceLeader") return "VL_Arrangement";
+    if (kind == "chordProgression") return "Chord_Progression";
+    if (kind == "favorites") return "My";
+    if (kind == "pdf") return "Quendel";
+    return "Quendel";
+}
+
 std::string_view extensionOf(std::string_view kind) {
     std::string key(kind);
     for (auto& c : key)
@@ -42,7 +53,8 @@ std::string_view extensionOf(std::string_view kind) {
 
 std::string generateFileName(std::string_view kind, std::string_view baseName,
                              std::int64_t millis) {
-    const std::string safe = safeFileName(baseName);
+    std::string safe = safeFileName(baseName);
+    if (safe.find_first_not_of("_-") == std::string::npos) safe = defaultBaseName(kind);
     if (kind == "copedent") return safe + ".cop";
     if (kind == "voiceLeader") return safe + ".vlead";
     if (kind == "chordProgression") return safe + ".cprog";

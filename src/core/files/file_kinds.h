@@ -26,6 +26,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> FI
 // 'migration', 'pdf'; any other kind is written as '.json') from a user-given name: only ASCII
 // letters, digits, blanks and '-' are kept, runs of blanks become one '_'. Backups and PDF
 // charts carry the universal date of `millis` ('Quendel-Backup-2025-03-14.quendelbackup').
+// A name of which nothing survives takes the kind's default name ('My_Copedent.cop').
 std::string generateFileName(std::string_view kind, std::string_view baseName,
                              std::int64_t millis = nowMillis());
 

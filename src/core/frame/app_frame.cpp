@@ -14,19 +14,28 @@ AppFrame::AppFrame(KeyValueStore& store, ToastFn toast)
 
 void AppFrame::start() {
     customCopedents.clear();
-    if (auto stored = store_.get(kCustomCopedentsKey)) {
-        Json parsed = Json::parse(*stored, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_array()) {
-            logMessage("App: Failed to load custom copedents: the stored value is not a list");
-        } else {
-            for (const auto& entry : parsed) {
-                std::string error;
-                if (auto c = copedentFromJson(entry, &error))
-                    customCopedents.push_back(std::move(*c));
-                else
-                    logMessage("App: Skipped a stored custom copedent: " + error);
+    unreadableCustomRecords_ = Json::array();
+    startNotices.clear();
+    const StoredJson stored = readStoredJson(store_, kCustomCopedentsKey, StoredShape::List);
+    if (stored.unreadable) {
+        logMessage("App: Failed to load custom copedents: the stored value is not a list");
+        startNotices.push_back("The saved custom copedents could not be read. They are left as "
+                               "they are and will be kept aside before anything is saved.");
+    } else if (stored.value) {
+        for (const auto& entry : *stored.value) {
+            std::string error;
+            if (auto c = copedentFromJson(entry, &error)) {
+                customCopedents.push_back(std::move(*c));
+            } else {
+                logMessage("App: Kept a stored custom copedent that cannot be read: " + error);
+                unreadableCustomRecords_.push_back(entry);
             }
         }
+        if (const std::size_t kept = unreadableCustomRecords_.size(); kept > 0)
+            startNotices.push_back((kept == 1 ? std::string("1 saved copedent")
+                                              : std::to_string(kept) + " saved copedents") +
+                                   " could not be read. " + (kept == 1 ? "It is" : "They are") +
+                                   " kept unchanged in the store but not listed.");
     }
     selectedCopedent = DEFAULT_COPEDENTS().front();
     restoreLastSelected();
@@ -89,25 +98,29 @@ void AppFrame::showCopedent(const Copedent& copedent) {
     notify(FrameChange::SelectedCopedent);
 }
 
-void AppFrame::writeCustomCopedents() {
+StoreResult AppFrame::writeCustomCopedents(const std::vector<Copedent>& copedents) {
     Json list = Json::array();
-    for (const auto& c : customCopedents)
+    for (const auto& c : copedents)
         list.push_back(toJson(c));
+    for (const auto& record : unreadableCustomRecords_)
+        list.push_back(record);
     // A stored list that could not be read is kept aside, never written over unseen.
     const GuardedWrite write =
         writeStoredJson(store_, kCustomCopedentsKey, StoredShape::List, list, "custom copedents");
     if (write.warning) toast(*write.warning, "warning");
     if (!write.result.success)
         logMessage("App: Failed to save custom copedents: " + write.result.error);
+    return write.result;
 }
 
-void AppFrame::setCustomCopedents(std::vector<Copedent> copedents) {
+StoreResult AppFrame::setCustomCopedents(std::vector<Copedent> copedents) {
+    if (StoreResult written = writeCustomCopedents(copedents); !written.success) return written;
     customCopedents = std::move(copedents);
-    writeCustomCopedents();
     const std::string before = selectedCopedent.id;
     restoreLastSelected();
     notify(FrameChange::CustomCopedents);
     if (selectedCopedent.id != before) notify(FrameChange::SelectedCopedent);
+    return {};
 }
 
 void AppFrame::setModeOperations(std::function<void()> stopPlayback, std::function<void()> reset) {

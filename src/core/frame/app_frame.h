@@ -62,6 +62,10 @@ public:
     std::optional<Copedent> previousSelectedCopedent;
     std::optional<Copedent> copedentBeingEdited;
 
+    // Warnings found while starting (stored copedents that could not be read), for the window to
+    // show once it is up.
+    std::vector<std::string> startNotices;
+
     // The defaults in their fixed order, then the user's copedents in the order they were added.
     std::vector<Copedent> allCopedents() const;
 
@@ -70,8 +74,9 @@ public:
 
     // Selects a copy and remembers its id for the next start.
     void selectCopedent(const Copedent& copedent);
-    // Replaces the user's copedents, writes them to the store and re-runs the restore.
-    void setCustomCopedents(std::vector<Copedent> copedents);
+    // Writes the user's copedents to the store and, once they are stored, replaces the list and
+    // re-runs the restore. A refused write changes nothing and answers the store's reason.
+    StoreResult setCustomCopedents(std::vector<Copedent> copedents);
     // Selects a copy without touching the remembered id (restoring a selection, or falling back
     // to a default when the selected copedent goes).
     void showCopedent(const Copedent& copedent);
@@ -124,10 +129,13 @@ public:
 private:
     void notify(FrameChange change);
     void restoreLastSelected();
-    void writeCustomCopedents();
+    StoreResult writeCustomCopedents(const std::vector<Copedent>& copedents);
 
     KeyValueStore& store_;
     ToastFn toast_;
+    // Stored copedent records this program could not read: they are written back unchanged with
+    // every change of the list, so nothing the user had is lost.
+    Json unreadableCustomRecords_ = Json::array();
     std::function<void()> stopOperation_;
     std::function<void()> resetOperation_;
     std::vector<std::function<void(FrameChange)>> listeners_;

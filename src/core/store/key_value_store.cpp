@@ -5,7 +5,7 @@
 namespace quendel {
 namespace {
 
-const StoreResult kWriteRefused{false, "The store refused the write."};
+const StoreResult kWriteRefused{false, "the store refused the write"};
 
 } // namespace
 

@@ -13,8 +13,27 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Why a write failed, in words a user can act on.
 std::string errorText(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
+    if (!db) return "out of memory";
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "the data file is damaged";
+    case SQLITE_READONLY:
+        return "the data file is read-only";
+    case SQLITE_IOERR:
+        return "the data file could not be written";
+    case SQLITE_NOMEM:
+        return "out of memory";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "the data file is in use by another program";
+    default:
+        return sqlite3_errmsg(db);
+    }
 }
 
 bool exec(sqlite3* db, const char* sql, std::string* error) {
@@ -159,6 +178,27 @@ StoreResult SqliteStore::apply(const std::vector<StoreChange>& changes) {
         return {false, message};
     }
     return {};
+}
+
+std::optional<std::string> SqliteStore::checkIntegrity() const {
+    Statement s;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(5);", -1, &s.stmt, nullptr) != SQLITE_OK)
+        return errorText(db_);
+    std::string found;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        const std::string line = text ? text : "";
+        if (line == "ok") continue;
+        if (!found.empty()) found += '\n';
+        found += line;
+    }
+    if (rc != SQLITE_DONE) {
+        if (!found.empty()) found += '\n';
+        found += errorText(db_);
+    }
+    if (found.empty()) return std::nullopt;
+    return found;
 }
 
 void SqliteStore::limitPages(int pages) {

@@ -29,6 +29,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Checks the database's pages (SQLite's quick check): nothing when they are sound, otherwise
+    // what the check found, in a line or a few. The file is left as it is either way.
+    std::optional<std::string> checkIntegrity() const;
+
     // Caps the database at this many pages, as a full disk would (used by tests).
     void limitPages(int pages);
 

@@ -32,24 +32,36 @@ StoredJson readStoredJson(const KeyValueStore& store, const std::string& key, St
     return out;
 }
 
+std::string keptAsideWarning(const std::string& what, const std::string& sideKey) {
+    return "The saved " + what + " could not be read; it was kept as \"" + sideKey +
+           "\" and a new one was started.";
+}
+
+namespace {
+std::function<void(const std::string&)>& warningSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+} // namespace
+
+void setStoreWarningSink(std::function<void(const std::string&)> sink) {
+    warningSink() = std::move(sink);
+}
+
+void reportStoreWarning(const std::string& warning) {
+    logMessage(warning);
+    if (warningSink()) warningSink()(warning);
+}
+
 std::string unreadableSideKey(const std::string& key, std::int64_t millis) {
     return key + ".unreadable." + std::to_string(millis);
 }
 
 GuardedWrite writeStoredJson(KeyValueStore& store, const std::string& key, StoredShape shape,
-                             const Json& value, const std::string& what) {
+                             const Json& value, const std::string& what,
+                             std::vector<StoreChange> alongside) {
     GuardedWrite out;
     const StoredJson current = readStoredJson(store, key, shape);
-    if (current.unreadable) {
-        const std::string side = unreadableSideKey(key, nowMillis());
-        if (auto kept = store.set(side, current.raw); !kept.success) {
-            out.result = kept;
-            return out;
-        }
-        logMessage("Kept the unreadable value of " + key + " as " + side);
-        out.warning = "The saved " + what + " could not be read; it was kept as \"" + side +
-                      "\" and a new one was started.";
-    }
     std::string text;
     try {
         text = value.dump();
@@ -57,7 +69,19 @@ GuardedWrite writeStoredJson(KeyValueStore& store, const std::string& key, Store
         out.result = {false, e.what()};
         return out;
     }
-    out.result = store.set(key, text);
+    std::vector<StoreChange> changes = std::move(alongside);
+    std::string side;
+    if (current.unreadable) {
+        side = unreadableSideKey(key, nowMillis());
+        changes.push_back({side, current.raw});
+    }
+    changes.push_back({key, std::move(text)});
+    // The copy and the new value are written together or not at all.
+    out.result = store.apply(changes);
+    if (out.result.success && current.unreadable) {
+        logMessage("Kept the unreadable value of " + key + " as " + side);
+        out.warning = keptAsideWarning(what, side);
+    }
     return out;
 }
 

@@ -4,8 +4,10 @@
 #include "core/util/json.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quendel {
 
@@ -35,7 +37,18 @@ struct GuardedWrite {
 // Writes `value` under `key`. When the value stored there now cannot be read as `shape`, its
 // raw text is first copied to a side key; if even that fails nothing is written.
 // `what` names the data for the warning ('Voice Leader library').
+// The warning shown once when an unreadable value was kept under `sideKey`.
+std::string keptAsideWarning(const std::string& what, const std::string& sideKey);
+
+// Where warnings about kept-aside values go when the code that wrote them has no one to tell
+// (the favourites are written from many places): the window installs a sink that shows them as
+// warning toasts. Every warning is also logged.
+void setStoreWarningSink(std::function<void(const std::string&)> sink);
+void reportStoreWarning(const std::string& warning);
+
+// `alongside` is written in the same transaction (a record kept aside by the caller).
 GuardedWrite writeStoredJson(KeyValueStore& store, const std::string& key, StoredShape shape,
-                             const Json& value, const std::string& what);
+                             const Json& value, const std::string& what,
+                             std::vector<StoreChange> alongside = {});
 
 } // namespace quendel

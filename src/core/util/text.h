@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,17 @@ std::string toLowerAscii(std::string_view text);
 inline bool contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
 }
+
+// The number of characters of a UTF-8 text (code points; a stray byte counts as one).
+std::size_t characterCount(std::string_view text);
+// The text cut after `maxCharacters` characters, never inside a character.
+std::string cutToCharacters(std::string_view text, std::size_t maxCharacters);
+// Whether the text holds a line break (or another control character that breaks a line).
+bool hasLineBreak(std::string_view text);
+// The text cut after `maxCharacters` characters with "…" when anything was cut: long stored text
+// (from an older version or a damaged store) is laid out this way, so it can never stall a view.
+std::string elideText(std::string_view text, std::size_t maxCharacters);
+// The text with line breaks and tabs turned into blanks, for fields of one line.
+std::string onOneLine(std::string text);
 
 } // namespace quendel

@@ -4,6 +4,7 @@
 #include "core/theory/keys.h"
 #include "core/theory/numbering.h"
 #include "core/theory/symbols.h"
+#include "core/util/text.h"
 
 namespace quendel {
 
@@ -26,9 +27,7 @@ SlotLabel slotLabel(const ChordInSlot& chord, std::string_view displayMode, bool
 
 int pillSizeStep(std::string_view displayedName) {
     // Count characters, not bytes: music symbols take several bytes each.
-    std::size_t length = 0;
-    for (const char c : displayedName)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
+    const std::size_t length = characterCount(displayedName);
     if (length <= 6) return 0;
     if (length <= 8) return 1;
     if (length <= 10) return 2;

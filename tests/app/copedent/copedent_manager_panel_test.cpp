@@ -4,6 +4,7 @@
 #include "app/dialogs/export_metadata_dialog.h"
 #include "app/frame/frame_model.h"
 #include "app/host/platform.h"
+#include "app/support/dialogs.h"
 #include "core/copedent/cop_file.h"
 #include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,18 +43,16 @@ struct ScriptedPlatform : Platform {
 // Answers the next modal dialogs as they open, one callback each.
 void answerDialogs(std::vector<std::function<void(QDialog*)>> answers) {
     auto remaining = std::make_shared<std::vector<std::function<void(QDialog*)>>>(answers);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [remaining, poll] {
-        if (remaining->empty()) return;
+    pollUntil([remaining] {
+        if (remaining->empty()) return true;
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             dialog && dialog->isVisible()) {
             auto answer = remaining->front();
             remaining->erase(remaining->begin());
             answer(dialog);
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
+        return false;
+    });
 }
 
 struct CopedentManagerPanelTest : ::testing::Test {
@@ -173,12 +171,23 @@ TEST_F(CopedentManagerPanelTest, ImportsAFileThroughTheConflictDialogAndExportsI
     ASSERT_EQ(model.frame().customCopedents.size(), 2u);
     EXPECT_EQ(model.frame().customCopedents[1].name, "Shared (Imported)");
 
-    // A file that is not JSON changes nothing and says nothing.
-    ASSERT_TRUE(writeFileAtomically(path, "not json"));
-    toasts.clear();
-    panel.importCopedent();
-    EXPECT_EQ(model.frame().customCopedents.size(), 2u);
-    EXPECT_TRUE(toasts.isEmpty());
+    // A file that is not JSON, nests too deeply or is over 1 MB is refused with a toast and
+    // changes nothing.
+    const std::pair<QByteArray, QString> refused[] = {
+        {"not json", "Import failed: The file does not appear to be a valid copedent."},
+        {"{\"name\":\"x\",\"strings\":[],\"junk\":" + QByteArray(100000, '[') +
+             QByteArray(100000, ']') + "}",
+         "Import failed: The file does not appear to be a valid copedent."},
+        {"{\"name\":\"" + QByteArray(1024 * 1024, 'x') + "\"}",
+         "Import failed: The file is larger than 1 MB."},
+    };
+    for (const auto& [content, message] : refused) {
+        ASSERT_TRUE(writeFileAtomically(path, content));
+        toasts.clear();
+        panel.importCopedent();
+        EXPECT_EQ(model.frame().customCopedents.size(), 2u);
+        EXPECT_EQ(toasts, QStringList{message});
+    }
 
     // Export through the metadata dialog and the save dialog.
     platform.saveAnswer = dir.filePath("out.cop");

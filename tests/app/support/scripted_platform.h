@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/host/platform.h"
+#include "app/support/dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -41,9 +41,8 @@ struct DialogScript {
 
     explicit DialogScript(std::vector<std::function<void(QDialog*)>> answers)
         : remaining(std::make_shared<std::vector<std::function<void(QDialog*)>>>(answers)) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [r = remaining, t = texts, poll] {
-            if (r->empty()) return;
+        pollUntil([r = remaining, t = texts] {
+            if (r->empty()) return true;
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 dialog && dialog->isVisible()) {
                 for (auto* label : dialog->findChildren<QLabel*>())
@@ -54,9 +53,8 @@ struct DialogScript {
                 r->erase(r->begin());
                 answer(dialog);
             }
-            QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(10, *poll);
+            return false;
+        });
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quendel {
 namespace {
 
@@ -66,15 +68,14 @@ TEST_F(CopedentLibrary, CancellingTheEditorRestoresTheSelectionItOpenedOn) {
 
 TEST_F(CopedentLibrary, SavingStoresANewCustomCopedentAndSelectsIt) {
     handleCreateNewCopedent(frame, std::nullopt);
-    // A name equal to a default's still makes a new custom copedent.
-    const SaveOutcome outcome = handleSaveCopedent(frame, named("Varo C6 5P-4KL", 1));
+    const SaveOutcome outcome = handleSaveCopedent(frame, named("My C6", 1));
     EXPECT_TRUE(outcome.saved);
     ASSERT_EQ(frame.customCopedents.size(), 1u);
     const Copedent& c = frame.customCopedents[0];
     EXPECT_EQ(c.id, "custom-1741944413589");
     EXPECT_EQ(frame.selectedCopedent.id, c.id);
     EXPECT_EQ(remembered(), c.id);
-    EXPECT_EQ(lastToast(), "Copedent \"Varo C6 5P-4KL\" saved!");
+    EXPECT_EQ(lastToast(), "Copedent \"My C6\" saved!");
     EXPECT_EQ(frame.currentAppView, "main");
     EXPECT_EQ(frame.allCopedents().size(), 5u);
     EXPECT_EQ(frame.allCopedents()[1].id, "default-varo_c6_5p_4kl");
@@ -174,7 +175,9 @@ TEST_F(CopedentLibrary, MalformedCopedentFilesAreRefusedAndChangeNothing) {
         toasts.clear();
         const ImportOutcome outcome = handleImportCopedent(frame, object);
         EXPECT_TRUE(outcome.refused) << object.dump();
-        EXPECT_EQ(lastToast(), message) << object.dump();
+        // A shape the reader refuses adds its reason in parentheses before the full stop.
+        const std::string stem = message.substr(0, message.size() - 1);
+        EXPECT_EQ(lastToast().substr(0, stem.size()), stem) << object.dump();
         EXPECT_TRUE(frame.customCopedents.empty());
         EXPECT_EQ(store.get(kCustomCopedentsKey), before);
     }
@@ -268,7 +271,8 @@ TEST_F(CopedentLibrary, ExportedCopFilesKeepTheirFieldsAndImportBack) {
     ExportMetadata answer{"Set 1", "Desc", "Me", "Bio", "@me", std::nullopt};
     const CopedentExport file = prepareCopedentExport(copedent, answer);
     EXPECT_EQ(file.fileName, "Set_1.cop");
-    EXPECT_EQ(prepareCopedentExport(copedent, {"!!!", "", "", "", "", {}}).fileName, ".cop");
+    EXPECT_EQ(prepareCopedentExport(copedent, {"!!!", "", "", "", "", {}}).fileName,
+              "My_Copedent.cop");
     const Json written = Json::parse(file.text);
     EXPECT_EQ(file.text, written.dump(2));
     EXPECT_EQ(written["name"], "My E9 (custom)!"); // the copedent keeps its own name
@@ -289,6 +293,93 @@ TEST_F(CopedentLibrary, ExportedCopFilesKeepTheirFieldsAndImportBack) {
     Json again = toJson(*back.imported);
     again["id"] = "custom-5";
     EXPECT_EQ(again, written);
+}
+
+TEST_F(CopedentLibrary, AFailedWriteIsReportedAndLeavesEverythingAsStored) {
+    const Copedent mine = saved("Mine");
+    const auto stored = store.get(kCustomCopedentsKey);
+    store.setFailWrites(true);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {"save",
+         [&] {
+             handleCreateNewCopedent(frame, std::nullopt);
+             EXPECT_FALSE(handleSaveCopedent(frame, named("Other")).saved);
+             EXPECT_EQ(frame.currentAppView, "copedentEditor"); // the work stays open
+             handleCancelCopedentCreation(frame);
+         },
+         "Could not save copedent \"Other\": the store refused the write."},
+        {"overwrite",
+         [&] {
+             Copedent changed = named("Mine", 1);
+             EXPECT_FALSE(executeCopedentOverwrite(frame, changed, mine.id));
+         },
+         "Could not save copedent \"Mine\": the store refused the write."},
+        {"delete", [&] { confirmDeleteCopedent(frame, mine); },
+         "Could not delete copedent \"Mine\": the store refused the write."},
+        {"import", [&] { EXPECT_TRUE(handleImportCopedent(frame, toJson(named("New"))).refused); },
+         "Could not save copedent \"New\": the store refused the write."},
+    };
+    for (const auto& c : cases) {
+        toasts.clear();
+        c.act();
+        ASSERT_FALSE(toasts.empty()) << c.what;
+        EXPECT_EQ(toasts.back(), (std::pair<std::string, std::string>{c.toast, "error"})) << c.what;
+        for (const auto& [message, type] : toasts)
+            EXPECT_NE(type, "success") << c.what;
+        EXPECT_EQ(store.get(kCustomCopedentsKey), stored) << c.what;
+        ASSERT_EQ(frame.customCopedents.size(), 1u) << c.what;
+        EXPECT_EQ(toJson(frame.customCopedents[0]).dump(), toJson(mine).dump()) << c.what;
+    }
+}
+
+TEST_F(CopedentLibrary, NamesAreUniqueWithoutRegardToCaseAndNeverADefaults) {
+    const Copedent mine = saved("My E9");
+    // Saving under another case of a custom name asks to overwrite that copedent.
+    handleCreateNewCopedent(frame, std::nullopt);
+    const SaveOutcome again = handleSaveCopedent(frame, named("my e9"));
+    EXPECT_FALSE(again.saved);
+    EXPECT_EQ(again.existingId, mine.id);
+    // A default's name is refused outright.
+    toasts.clear();
+    const SaveOutcome asDefault = handleSaveCopedent(frame, named("VARO E9 3P-5KL-1HS"));
+    EXPECT_FALSE(asDefault.saved);
+    EXPECT_FALSE(asDefault.existingId);
+    EXPECT_EQ(lastToast(), "\"Varo E9 3P-5KL-1HS\" is the name of a default copedent. Choose "
+                           "another name.");
+    handleCancelCopedentCreation(frame);
+
+    // An import conflicts with the custom copedent first, even one that an older version let
+    // the user save under a default's name, so that it can be replaced.
+    Copedent shadow = named("Varo C6 5P-4KL");
+    shadow.id = "custom-7";
+    ASSERT_TRUE(frame.setCustomCopedents({mine, shadow}).success);
+    const ImportOutcome outcome = handleImportCopedent(frame, toJson(named("varo c6 5p-4kl", 2)));
+    ASSERT_TRUE(outcome.conflict);
+    const auto replaced = resolveImportConflict(frame, *outcome.conflict, {"replace", ""});
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->id, "custom-7");
+    EXPECT_EQ(frame.customCopedents[1].strings.size(), 12u);
+
+    // "Rename and import as" takes only a free, valid name.
+    const std::pair<std::string, std::string> renames[] = {
+        {"MY E9", "A copedent named \"My E9\" already exists. Choose another name."},
+        {"GFI 12U 7P-5KL", "\"GFI 12U 7P-5KL\" is the name of a default copedent. Choose "
+                           "another name."},
+        {"  ", "Copedent name cannot be empty."},
+        {std::string(51, 'x'), "Copedent name must be 50 characters or less."},
+    };
+    for (const auto& [name, message] : renames) {
+        toasts.clear();
+        EXPECT_FALSE(resolveImportConflict(frame, *outcome.conflict, {"rename", name})) << name;
+        EXPECT_EQ(lastToast(), message) << name;
+    }
+    EXPECT_EQ(frame.customCopedents.size(), 2u);
+    EXPECT_TRUE(resolveImportConflict(frame, *outcome.conflict, {"rename", "Twelve"}));
 }
 
 } // namespace

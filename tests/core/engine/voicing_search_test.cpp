@@ -55,6 +55,29 @@ TEST(ControlCombinations, CountsOfTheBuiltInCopedents) {
         EXPECT_EQ(generateAllCombinations(*findDefaultCopedent(id)).size(), count) << id;
 }
 
+// Combinations grow as 2^n with mechanisms and levers: a copedent that would give more than the
+// limit is refused before memory runs out, however it got its controls.
+TEST(ControlCombinations, TooManyAreRefusedInsteadOfBuilt) {
+    Copedent c = *findDefaultCopedent("default-gfi_12u_7p_5kl_3hs");
+    for (int i = 4; i <= 24; ++i) {
+        Control m;
+        m.id = "M" + std::to_string(i);
+        m.name = m.id;
+        c.mechanisms.push_back(m);
+    }
+    EXPECT_THROW(generateAllCombinations(c), TooManyCombinationsError);
+    // Ten mechanisms that may all be combined with everything: still too many.
+    c.mechanisms.resize(10);
+    std::vector<std::string> everything;
+    for (const auto* list : {&c.pedals, &c.kneeLevers, &c.mechanisms})
+        for (const auto& control : *list)
+            everything.push_back(control.id);
+    c.mechanismCombinations.clear();
+    for (const auto& m : c.mechanisms)
+        c.mechanismCombinations.emplace_back(m.id, everything);
+    EXPECT_THROW(generateAllCombinations(c), TooManyCombinationsError);
+}
+
 TEST(ControlCombinations, PedalsCombineOnlyWithNumericNeighbours) {
     // Listed out of order and with a gap: sorted by number, P3 and P5 are neighbours in the list
     // but not in number.

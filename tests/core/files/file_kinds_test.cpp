@@ -28,8 +28,12 @@ TEST(FileKinds, FileNamesPerKind) {
         {"Copedent", "E9", "E9.json"}, // kinds are matched exactly
         // Only ASCII letters, digits, blanks and '-' survive.
         {"copedent", "Caf\u00E9 \u266F", "Caf_.cop"},
-        {"copedent", "()!", ".cop"},
-        {"favorites", "", "-Favorites.favs"},
+        // Nothing left: the kind's default name, never a hidden file.
+        {"copedent", "()!", "My_Copedent.cop"},
+        {"copedent", "!!!", "My_Copedent.cop"},
+        {"voiceLeader", "\u266F\u266F", "VL_Arrangement.vlead"},
+        {"chordProgression", "?", "Chord_Progression.cprog"},
+        {"favorites", "", "My-Favorites.favs"},
         {"copedent", "  padded  ", "_padded_.cop"},
     };
     for (const auto& c : cases)

@@ -76,6 +76,9 @@ TEST(AppFrame, UnreadableCustomListIsEmptyAndNotOverwritten) {
         EXPECT_EQ(frame.allCopedents().size(), 4u);
         EXPECT_EQ(store.get(kCustomCopedentsKey), stored);
         EXPECT_FALSE(logs.empty());
+        // The window says so once it is up.
+        ASSERT_EQ(frame.startNotices.size(), 1u);
+        EXPECT_NE(frame.startNotices[0].find("could not be read"), std::string::npos);
     }
 }
 
@@ -90,7 +93,7 @@ TEST(AppFrame, SelectionIsACopyAndIsRemembered) {
     EXPECT_EQ(store.get(kLastSelectedCopedentKey), "default-varo_c6_5p_4kl");
 }
 
-TEST(AppFrame, StoreFailuresAreOnlyLogged) {
+TEST(AppFrame, AFailedWriteLeavesTheListAsStored) {
     MemoryStore store;
     store.setFailWrites(true);
     std::vector<std::string> logs;
@@ -98,10 +101,12 @@ TEST(AppFrame, StoreFailuresAreOnlyLogged) {
     AppFrame frame(store, {});
     frame.start();
     frame.selectCopedent(DEFAULT_COPEDENTS()[2]);
-    frame.setCustomCopedents({custom("custom-1", "A")});
+    const StoreResult written = frame.setCustomCopedents({custom("custom-1", "A")});
     setLogSink(previous);
+    EXPECT_FALSE(written.success);
+    EXPECT_FALSE(written.error.empty());
     EXPECT_EQ(frame.selectedCopedent.id, "default-gfi_12u_7p_5kl");
-    EXPECT_EQ(frame.customCopedents.size(), 1u);
+    EXPECT_TRUE(frame.customCopedents.empty());
     ASSERT_GE(logs.size(), 2u);
     EXPECT_NE(logs[0].find("Failed to save last selected copedent:"), std::string::npos);
 }

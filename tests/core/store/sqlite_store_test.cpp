@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -100,9 +101,40 @@ TEST(SqliteStore, FullDiskIsReportedAndKeepsTheOldValue) {
     store->limitPages(8);
     auto r = store->set("k", std::string(200000, 'x'));
     EXPECT_FALSE(r.success);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error, "the disk is full");
     EXPECT_EQ(store->get("k"), "old");
     EXPECT_TRUE(store->set("small", "still works").success);
+}
+
+// A damaged page is found at start and reported; the file itself is left as it is.
+TEST(SqliteStore, TheIntegrityCheckFindsADamagedPage) {
+    TempDir dir;
+    const auto file = dir.path() / "q.db";
+    {
+        auto store = SqliteStore::open(file, nullptr);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(
+                store->set("key" + std::to_string(i), std::string(300, 'a' + i % 26)).success);
+        EXPECT_EQ(store->checkIntegrity(), std::nullopt);
+    }
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 4u * 4096u);
+    {
+        // Scribble over the middle of the third page, where the table's cells are.
+        std::FILE* f = std::fopen(file.c_str(), "r+b");
+        ASSERT_TRUE(f);
+        std::fseek(f, 2 * 4096 + 8, SEEK_SET);
+        const std::string junk(600, '\xff');
+        std::fwrite(junk.data(), 1, junk.size(), f);
+        std::fclose(f);
+    }
+    auto store = SqliteStore::open(file, nullptr);
+    ASSERT_TRUE(store);
+    const auto found = store->checkIntegrity();
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->empty());
+    EXPECT_EQ(std::filesystem::file_size(file), size);
 }
 
 // A batch goes in whole or not at all, also when the disk fills up half-way through.
