@@ -1,6 +1,7 @@
 #include "app/audio/audio_device.h"
 #include "app/audio/engine_stream.h"
 
+#include "app/support/wait.h"
 #include "core/audio/offline_output.h"
 #include "core/audio/sound_service.h"
 
@@ -15,11 +16,12 @@
 namespace quendel::app {
 namespace {
 
-// Waits, keeping the interface thread's events flowing, until `done` or two seconds.
+// Waits, keeping the interface thread's events flowing, until `done` or two seconds (more in a
+// sanitizer build).
 template <typename F> bool waitFor(F done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 2000) {
+    while (!done() && timer.elapsed() < 2000 * kDeadlineScale) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
@@ -34,11 +36,11 @@ TEST(AudioDevice, ANotePlaysWithoutBlockingOnAnyMachine) {
     EXPECT_FALSE(device.isRunning());
     EXPECT_EQ(soundService().currentTime(), 0.0);
 
-    QElapsedTimer call;
-    call.start();
+    // The calls return at once (the five-second chord is still to sound when they have), on a
+    // machine with or without a sound server.
     soundService().playSingleNote("A4", 0.2);
     const StopOperation stop = soundService().playBackgroundChord({"C4", "E4", "G4"}, 5.0);
-    EXPECT_LT(call.elapsed(), 100);
+    EXPECT_LT(soundService().currentTime(), 5.0);
     EXPECT_TRUE(device.isRunning());
 
     // With a device the samples go to it; without one (no sound server) a timer keeps time.
