@@ -42,9 +42,22 @@ Copedent readCopFile(const std::string& path) {
 
 } // namespace
 
+const std::vector<std::pair<std::string, std::string>>& copedentShortNames() {
+    static const std::vector<std::pair<std::string, std::string>> names{
+        {"e9", "default-varo_e9_3p_5kl_1hs"},
+        {"c6", "default-varo_c6_5p_4kl"},
+        {"12u", "default-gfi_12u_7p_5kl"},
+        {"12u-3hs", "default-gfi_12u_7p_5kl_3hs"},
+    };
+    return names;
+}
+
 Copedent loadCopedentArgument(const std::string& value) {
+    std::string id = value;
+    for (const auto& [shortName, fullId] : copedentShortNames())
+        if (value == shortName) id = fullId;
     Copedent copedent;
-    if (const Copedent* builtIn = findDefaultCopedent(value))
+    if (const Copedent* builtIn = findDefaultCopedent(id))
         copedent = *builtIn;
     else if (looksLikeFile(value))
         copedent = readCopFile(value);

@@ -3,11 +3,16 @@
 #include "core/copedent/copedent.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quendel::cli {
 
-// The copedent named by --copedent: a built-in id, or a `.cop` file read as the import reads it.
+// The short names of the built-in copedents, in their order ("e9", "c6", "12u", "12u-3hs").
+const std::vector<std::pair<std::string, std::string>>& copedentShortNames(); // name, id
+
+// The copedent named by --copedent: a built-in id or short name, or a `.cop` file read as the
+// import reads it.
 // Refuses (UsageError) unknown ids, unreadable or invalid files and open notes that are no notes.
 Copedent loadCopedentArgument(const std::string& value);
 

@@ -20,7 +20,7 @@ void printHelp() {
 int main(int argc, char** argv) {
     quendel::cli::Args args(argv + 1, argv + argc);
     if (args.empty()) {
-        printHelp();
+        std::cerr << "usage: quendel-cli <command> [options] (quendel-cli --help lists them)\n";
         return 2;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
