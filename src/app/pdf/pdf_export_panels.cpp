@@ -91,8 +91,12 @@ void PdfExportPanels::setGenerator(PdfGenerator generator) {
 void PdfExportPanels::refresh() {
     const AppFrame& frame = model_.frame();
     const bool main = frame.currentAppView == "main";
-    chordCount_->setText(QString::number(frame.pdfExportList.size()) + " Chords chosen for PDF");
-    scaleCount_->setText(QString::number(frame.scaleExportList.size()) + " Scales chosen for PDF");
+    // One chord, two chords: the count agrees with its noun.
+    const auto chosen = [](std::size_t count, const char* one, const char* many) {
+        return QString::number(count) + (count == 1 ? one : many) + " chosen for PDF";
+    };
+    chordCount_->setText(chosen(frame.pdfExportList.size(), " Chord", " Chords"));
+    scaleCount_->setText(chosen(frame.scaleExportList.size(), " Scale", " Scales"));
     chordPanel_->setVisible(!frame.pdfExportList.empty());
     scalePanel_->setVisible(!frame.scaleExportList.empty());
     setVisible(main && (!frame.pdfExportList.empty() || !frame.scaleExportList.empty()));

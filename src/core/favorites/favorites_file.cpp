@@ -114,7 +114,8 @@ FavoritesImportResult importFavoritesFile(KeyValueStore& store, const std::strin
         return out;
     }
     out.success = true;
-    out.message = "Imported " + std::to_string(out.imported) + " favorite chords successfully";
+    out.message = "Imported " + std::to_string(out.imported) +
+                  (out.imported == 1 ? " favorite chord" : " favorite chords") + " successfully";
     return out;
 }
 

@@ -125,7 +125,7 @@ TEST_F(ExportDialogsTest, PanelsShowTheCountsOnlyOnTheMainScreen) {
     EXPECT_GT(panels->geometry().top(), 600);
 
     model.frame().setScaleExportList({scaleItem("C", "Ionian")});
-    EXPECT_EQ(panels->scaleCountLabel()->text(), "1 Scales chosen for PDF");
+    EXPECT_EQ(panels->scaleCountLabel()->text(), "1 Scale chosen for PDF");
     EXPECT_TRUE(panels->scalePanel()->isVisible());
     EXPECT_EQ(panels->viewScaleListButton()->text(), "View Scale List");
 

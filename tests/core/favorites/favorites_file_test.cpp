@@ -71,6 +71,11 @@ TEST_F(FavoritesFile, ImportAddsToTheCurrentCopedentAndSkipsKnownIds) {
               "Imported 0 favorite chords successfully");
     file["favoriteChords"].push_back(file["favoriteChords"][0]);
     EXPECT_EQ(importFavoritesFile(store, "c3", "C6", file.dump()).imported, 3);
+    // One favourite is one favorite chord.
+    Json single = file;
+    single["favoriteChords"] = Json::array({file["favoriteChords"][0]});
+    EXPECT_EQ(importFavoritesFile(store, "c9", "C6", single.dump()).message,
+              "Imported 1 favorite chord successfully");
 
     // Empty metadata leaves the list's own; a new list is named after the copedent.
     file["metadata"] = {{"name", ""}, {"author", ""}};
