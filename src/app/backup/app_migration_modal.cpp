@@ -1,4 +1,5 @@
 #include "app/backup/app_migration_modal.h"
+#include "app/widgets/view_parts.h"
 
 #include "app/backup/import_preview_dialog.h"
 #include "app/dialogs/export_metadata_dialog.h"
@@ -33,27 +34,6 @@ const QColor kAccent("#2563eb");
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!style.isEmpty()) label->setStyleSheet(style);
-    return label;
-}
-
-QFrame* box(const QString& name, const QString& background, const QString& border,
-            QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(
-        QString("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(name, background, border));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
-    return frame;
 }
 
 void clearLayout(QLayout* layout) {
@@ -137,7 +117,7 @@ AppMigrationModal::AppMigrationModal(FrameModel& model, QWidget* parent)
     layout->setSpacing(12);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(plainLabel(title, this, "font-size: 18px; font-weight: 700;"), 1);
+    head->addWidget(wrappedLabel(title, this, "font-size: 18px; font-weight: 700;"), 1);
     close_ = new QPushButton(QString::fromUtf8("×"), this);
     close_->setObjectName("migrationClose");
     close_->setFlat(true);
@@ -174,7 +154,7 @@ AppMigrationModal::AppMigrationModal(FrameModel& model, QWidget* parent)
     pages_->addWidget(buildImportPage());
     layout->addWidget(pages_, 1);
 
-    auto* footer = plainLabel(
+    auto* footer = wrappedLabel(
         "Migration files contain ALL your app customizations. Keep them safe for backup purposes.",
         this, "color: #6b7280; font-size: 12px;");
     footer->setObjectName("migrationFooter");
@@ -198,22 +178,22 @@ QWidget* AppMigrationModal::buildExportPage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(plainLabel("Export Complete App Data", page,
-                                 "font-size: 15px; font-weight: 700; color: #1f2937;"));
-    layout->addWidget(plainLabel(
+    layout->addWidget(wrappedLabel("Export Complete App Data", page,
+                                   "font-size: 15px; font-weight: 700; color: #1f2937;"));
+    layout->addWidget(wrappedLabel(
         "Export ALL your customizations into a single file for backup, device migration, or "
         "sharing.",
         page, "color: #374151;"));
-    layout->addWidget(plainLabel("This includes copedents, progressions, favorites, and "
-                                 "preferences.",
-                                 page, "color: #6b7280;"));
+    layout->addWidget(wrappedLabel("This includes copedents, progressions, favorites, and "
+                                   "preferences.",
+                                   page, "color: #6b7280;"));
     export_ = new QPushButton(page);
     export_->setObjectName("migrationExport");
     export_->setCursor(Qt::PointingHandCursor);
     export_->setStyleSheet(filledButtonStyle(QColor("#16a34a")));
     layout->addWidget(export_);
 
-    summaryBox_ = box("migrationExportSummary", "#f0fdf4", "#bbf7d0", page);
+    summaryBox_ = tintedBox("migrationExportSummary", "#f0fdf4", "#bbf7d0", page);
     layout->addWidget(summaryBox_);
     layout->addStretch();
     return page;
@@ -224,19 +204,19 @@ QWidget* AppMigrationModal::buildImportPage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(
-        plainLabel("Import App Data", page, "font-size: 15px; font-weight: 700; color: #1f2937;"));
-    layout->addWidget(plainLabel("Import a migration file to restore or merge app data.", page,
-                                 "color: #374151;"));
-    layout->addWidget(plainLabel("Existing data will be preserved unless there are conflicts.",
-                                 page, "color: #6b7280;"));
+    layout->addWidget(wrappedLabel("Import App Data", page,
+                                   "font-size: 15px; font-weight: 700; color: #1f2937;"));
+    layout->addWidget(wrappedLabel("Import a migration file to restore or merge app data.", page,
+                                   "color: #374151;"));
+    layout->addWidget(wrappedLabel("Existing data will be preserved unless there are conflicts.",
+                                   page, "color: #6b7280;"));
     choose_ = new QPushButton(QString::fromUtf8("📁 Choose Migration File"), page);
     choose_->setObjectName("migrationChooseFile");
     choose_->setCursor(Qt::PointingHandCursor);
     choose_->setStyleSheet(filledButtonStyle(kAccent));
     layout->addWidget(choose_);
 
-    fileBox_ = box("migrationSelectedFile", "#eff6ff", "#bfdbfe", page);
+    fileBox_ = tintedBox("migrationSelectedFile", "#eff6ff", "#bfdbfe", page);
     layout->addWidget(fileBox_);
     import_ = new QPushButton(page);
     import_->setObjectName("migrationImport");
@@ -270,7 +250,7 @@ void AppMigrationModal::showExportState() {
     const ExportSummary& s = *lastExport_;
     auto* layout = summaryBox_->layout();
     layout->addWidget(
-        plainLabel("Last Export Summary", summaryBox_, "font-weight: 700; color: #166534;"));
+        wrappedLabel("Last Export Summary", summaryBox_, "font-weight: 700; color: #166534;"));
     const std::pair<QString, QString> lines[] = {
         {"Total Items: ", QString::number(s.totalItems)},
         {"File Size: ", kilobytes(static_cast<qint64>(s.size))},
@@ -280,7 +260,7 @@ void AppMigrationModal::showExportState() {
         {"Favorites: ", QString::number(s.favoriteCollections)},
     };
     for (const auto& [name, value] : lines)
-        layout->addWidget(plainLabel(name + value, summaryBox_, "color: #166534;"));
+        layout->addWidget(wrappedLabel(name + value, summaryBox_, "color: #166534;"));
 }
 
 void AppMigrationModal::showImportState() {
@@ -298,7 +278,7 @@ void AppMigrationModal::showImportState() {
     const auto total = statedCount(metadata, "totalItems");
     auto* layout = fileBox_->layout();
     layout->addWidget(
-        plainLabel("File Ready for Import", fileBox_, "font-weight: 700; color: #1e3a8a;"));
+        wrappedLabel("File Ready for Import", fileBox_, "font-weight: 700; color: #1e3a8a;"));
     const std::pair<QString, QString> lines[] = {
         {"File: ", selected_->name},
         {"Size: ", kilobytes(selected_->size)},
@@ -308,7 +288,7 @@ void AppMigrationModal::showImportState() {
         {"Favorites: ", QString::number(statedCount(dataTypes, "favoriteChords").value_or(0))},
     };
     for (const auto& [name, value] : lines)
-        layout->addWidget(plainLabel(name + value, fileBox_, "color: #1e3a8a;"));
+        layout->addWidget(wrappedLabel(name + value, fileBox_, "color: #1e3a8a;"));
 }
 
 void AppMigrationModal::exportAppData() {

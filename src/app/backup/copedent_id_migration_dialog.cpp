@@ -1,4 +1,5 @@
 #include "app/backup/copedent_id_migration_dialog.h"
+#include "app/widgets/view_parts.h"
 
 #include "app/backup/store_cleanup_dialog.h"
 #include "app/frame/frame_model.h"
@@ -20,34 +21,11 @@ namespace quendel::app {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+// Store contents can be selected and copied.
+QLabel* selectableLabel(const QString& text, QWidget* parent, const QString& style = {}) {
+    auto* label = wrappedLabel(text, parent, style);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!style.isEmpty()) label->setStyleSheet(style);
     return label;
-}
-
-QPushButton* button(const QString& text, const QColor& colour, QWidget* parent,
-                    const QString& name) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setStyleSheet(filledButtonStyle(colour));
-    return b;
-}
-
-// A tinted box holding the given widgets.
-QFrame* box(const QString& name, const QString& background, const QString& border,
-            QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(
-        QString("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(name, background, border));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(14, 10, 14, 10);
-    return frame;
 }
 
 QString html(const std::string& storeText) {
@@ -81,39 +59,40 @@ CopedentIdMigrationDialog::CopedentIdMigrationDialog(FrameModel& model, QWidget*
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
 
-    layout->addWidget(plainLabel("🔧 Quendel - Copedent ID Migration Tool", page,
-                                 "font-size: 20px; font-weight: 700; color: #111827;"));
-    layout->addWidget(plainLabel("Some default copedents were given new ids. This tool fixes the "
-                                 "data you saved under the old ids, so your favorites, chord "
-                                 "progressions and Voice Leader files find their copedent again.",
-                                 page, "color: #374151;"));
+    layout->addWidget(selectableLabel("🔧 Quendel - Copedent ID Migration Tool", page,
+                                      "font-size: 20px; font-weight: 700; color: #111827;"));
+    layout->addWidget(
+        selectableLabel("Some default copedents were given new ids. This tool fixes the "
+                        "data you saved under the old ids, so your favorites, chord "
+                        "progressions and Voice Leader files find their copedent again.",
+                        page, "color: #374151;"));
 
-    QFrame* info = box("migrationInfo", "#eff6ff", "#bfdbfe", page);
+    QFrame* info = tintedBox("migrationInfo", "#eff6ff", "#bfdbfe", page);
     info->layout()->addWidget(
-        plainLabel("What this tool does:", info, "font-weight: 700; color: #1e40af;"));
+        selectableLabel("What this tool does:", info, "font-weight: 700; color: #1e40af;"));
     for (const CopedentIdChange& change : COPEDENT_ID_MIGRATIONS) {
         QString line = QString("• %1 → %2").arg(change.oldId, change.newId);
         if (std::string(change.oldId) == kFormerCustomCopedentId)
             line += " (unless one of your custom copedents has this id)";
-        info->layout()->addWidget(plainLabel(line, info, "color: #1e3a8a;"));
+        info->layout()->addWidget(selectableLabel(line, info, "color: #1e3a8a;"));
     }
     layout->addWidget(info);
 
     auto* backupRow = new QHBoxLayout;
-    auto* backupButton = button("💾 Create Backup First", kGreen, page, "createBackupButton");
+    auto* backupButton = filledButton("💾 Create Backup First", "createBackupButton", kGreen, page);
     backupRow->addWidget(backupButton);
     backupRow->addStretch();
     layout->addLayout(backupRow);
     connect(backupButton, &QPushButton::clicked, this, &CopedentIdMigrationDialog::createBackup);
 
-    scanButton_ = button("🔍 Scan for Issues", kBlue, page, "scanButton");
+    scanButton_ = filledButton("🔍 Scan for Issues", "scanButton", kBlue, page);
     scanResults_ = new QWidget(page);
     scanResults_->setObjectName("scanResults");
     scanLayout_ = new QVBoxLayout(scanResults_);
     scanLayout_->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(step("Step 1: Scan for Issues", scanButton_, scanResults_));
 
-    previewButton_ = button("👁️ Preview Changes", kBlue, page, "previewButton");
+    previewButton_ = filledButton("👁️ Preview Changes", "previewButton", kBlue, page);
     previewResults_ = new QLabel(page);
     previewResults_->setObjectName("previewResults");
     // Rich text for the struck-through old ids; every store text in it is escaped.
@@ -121,18 +100,18 @@ CopedentIdMigrationDialog::CopedentIdMigrationDialog(FrameModel& model, QWidget*
     previewResults_->setWordWrap(true);
     layout->addWidget(step("Step 2: Preview Changes", previewButton_, previewResults_));
 
-    applyButton_ = button("✅ Apply Migration", kAmber, page, "applyButton");
-    applyResults_ = plainLabel(QString(), page);
+    applyButton_ = filledButton("✅ Apply Migration", "applyButton", kAmber, page);
+    applyResults_ = selectableLabel(QString(), page);
     applyResults_->setObjectName("applyResults");
     layout->addWidget(step("Step 3: Apply Migration", applyButton_, applyResults_));
 
-    verifyButton_ = button("🔍 Verify Migration", kBlue, page, "verifyButton");
-    verifyResults_ = plainLabel(QString(), page, "color: #374151;");
+    verifyButton_ = filledButton("🔍 Verify Migration", "verifyButton", kBlue, page);
+    verifyResults_ = selectableLabel(QString(), page, "color: #374151;");
     verifyResults_->setObjectName("verifyResults");
     layout->addWidget(step("Step 4: Verify Migration", verifyButton_, verifyResults_));
 
     auto* returnRow = new QHBoxLayout;
-    auto* returnButton = button("← Return to Quendel", kGrey, page, "returnButton");
+    auto* returnButton = filledButton("← Return to Quendel", "returnButton", kGrey, page);
     returnRow->addStretch();
     returnRow->addWidget(returnButton);
     layout->addLayout(returnRow);
@@ -160,7 +139,7 @@ QWidget* CopedentIdMigrationDialog::step(const QString& title, QPushButton* acti
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(
-        plainLabel(title, frame, "font-size: 15px; font-weight: 700; color: #1f2937;"));
+        selectableLabel(title, frame, "font-size: 15px; font-weight: 700; color: #1f2937;"));
     auto* row = new QHBoxLayout;
     row->addWidget(action);
     row->addStretch();
@@ -217,16 +196,16 @@ void CopedentIdMigrationDialog::showScan(const MigrationScan& scan) {
 
     const int total = scan.totalItems();
     if (total == 0) {
-        QFrame* done = box("scanNothing", "#f0fdf4", "#bbf7d0", scanResults_);
-        done->layout()->addWidget(plainLabel(
+        QFrame* done = tintedBox("scanNothing", "#f0fdf4", "#bbf7d0", scanResults_);
+        done->layout()->addWidget(selectableLabel(
             "✅ No items need updating. Your data is already up to date, you have no saved files "
             "yet, or nothing refers to the old copedent ids.",
             done, "color: #166534;"));
         scanLayout_->addWidget(done);
     } else {
         auto* found =
-            plainLabel("⚠️ Found " + QString::number(total) + " items that need updating.",
-                       scanResults_, "font-weight: 600; color: #b45309;");
+            selectableLabel("⚠️ Found " + QString::number(total) + " items that need updating.",
+                            scanResults_, "font-weight: 600; color: #b45309;");
         found->setObjectName("scanTotal");
         scanLayout_->addWidget(found);
     }

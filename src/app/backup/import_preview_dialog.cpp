@@ -1,4 +1,5 @@
 #include "app/backup/import_preview_dialog.h"
+#include "app/widgets/view_parts.h"
 
 #include "app/style/theme.h"
 #include "app/widgets/backdrop.h"
@@ -14,27 +15,6 @@
 
 namespace quendel::app {
 namespace {
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!style.isEmpty()) label->setStyleSheet(style);
-    return label;
-}
-
-QFrame* box(const QString& name, const QString& background, const QString& border,
-            QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(
-        QString("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(name, background, border));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
-    return frame;
-}
 
 // A text field of the file's metadata; nothing when it is missing, empty or no text.
 std::optional<QString> metadataText(const Json& metadata, const char* key) {
@@ -57,17 +37,17 @@ QFrame* kindSection(const QString& heading, const KindPreview& kind, bool isCope
                     QWidget* parent) {
     const bool troubled =
         kind.conflicts > 0 || kind.overwrites > 0 || kind.duplicates > 0 || kind.refused > 0;
-    auto* section = box("previewKind", "#ffffff", troubled ? "#fcd34d" : "#e5e7eb", parent);
+    auto* section = tintedBox("previewKind", "#ffffff", troubled ? "#fcd34d" : "#e5e7eb", parent);
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
     const QString icon = QString::fromUtf8(troubled ? "⚠️" : "✅");
-    layout->addWidget(plainLabel(icon + " " + heading + " (" +
-                                     ImportPreviewDialog::counted(kind.total, "item", "items") +
-                                     ")",
-                                 section, "font-weight: 700; color: #1f2937;"));
+    layout->addWidget(wrappedLabel(icon + " " + heading + " (" +
+                                       ImportPreviewDialog::counted(kind.total, "item", "items") +
+                                       ")",
+                                   section, "font-weight: 700; color: #1f2937;"));
     auto line = [&](int count, const QString& text, const QString& colour) {
         if (count <= 0) return;
-        layout->addWidget(plainLabel(QString::fromUtf8("• ") + text, section,
-                                     "margin-left: 12px; color: " + colour + ";"));
+        layout->addWidget(wrappedLabel(QString::fromUtf8("• ") + text, section,
+                                       "margin-left: 12px; color: " + colour + ";"));
     };
     line(kind.fresh, ImportPreviewDialog::counted(kind.fresh, "new item", "new items"), "#15803d");
     if (isCopedents)
@@ -99,17 +79,17 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(title, this, "font-size: 17px; font-weight: 700;"));
+    layout->addWidget(wrappedLabel(title, this, "font-size: 17px; font-weight: 700;"));
 
     // What the file says about itself.
     static const Json kNoMetadata = Json::object();
     const auto found = file.find("metadata");
     const Json& metadata =
         found != file.end() && found->is_object() ? static_cast<const Json&>(*found) : kNoMetadata;
-    auto* info = box("previewFileInfo", "#eff6ff", "#bfdbfe", this);
+    auto* info = tintedBox("previewFileInfo", "#eff6ff", "#bfdbfe", this);
     auto* infoLayout = static_cast<QVBoxLayout*>(info->layout());
     infoLayout->addWidget(
-        plainLabel("File Information", info, "font-weight: 700; color: #1e3a8a;"));
+        wrappedLabel("File Information", info, "font-weight: 700; color: #1e3a8a;"));
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(2);
@@ -117,10 +97,10 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
     auto field = [&](const QString& name, const std::optional<QString>& value) {
         if (!value) return;
         const int row = fields->rowCount();
-        auto* key = plainLabel(name, info, "font-weight: 600; color: #374151;");
+        auto* key = wrappedLabel(name, info, "font-weight: 600; color: #374151;");
         key->setWordWrap(false);
         fields->addWidget(key, row, 0, Qt::AlignTop);
-        auto* text = plainLabel(*value, info, "color: #374151;");
+        auto* text = wrappedLabel(*value, info, "color: #374151;");
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         fields->addWidget(text, row, 1);
     };
@@ -133,8 +113,8 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
     info->setVisible(fields->count() > 0);
     layout->addWidget(info);
 
-    layout->addWidget(plainLabel("Review what will be imported from the migration file:", this,
-                                 "color: #374151;"));
+    layout->addWidget(wrappedLabel("Review what will be imported from the migration file:", this,
+                                   "color: #374151;"));
     const std::pair<QString, const KindPreview*> kinds[] = {
         {"User Copedents", &report.copedents},
         {"Chord Progressions", &report.cpFiles},
@@ -147,19 +127,19 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
             layout->addWidget(kindSection(heading, *kind, kind == &report.copedents, this));
 
     if (report.hasConflicts) {
-        auto* warning = box("previewConflicts", "#fffbeb", "#fcd34d", this);
+        auto* warning = tintedBox("previewConflicts", "#fffbeb", "#fcd34d", this);
         auto* w = static_cast<QVBoxLayout*>(warning->layout());
         w->addWidget(
-            plainLabel(counted(report.totalConflicts, "conflict", "conflicts") + " detected",
-                       warning, "font-weight: 700; color: #92400e;"));
-        w->addWidget(plainLabel("Some items have naming conflicts with your existing data.",
-                                warning, "color: #92400e;"));
+            wrappedLabel(counted(report.totalConflicts, "conflict", "conflicts") + " detected",
+                         warning, "font-weight: 700; color: #92400e;"));
+        w->addWidget(wrappedLabel("Some items have naming conflicts with your existing data.",
+                                  warning, "color: #92400e;"));
         auto line = [&](int count, const QString& singular, const QString& plural,
                         const QString& outcome) {
             if (count <= 0) return;
             w->addWidget(
-                plainLabel(QString::fromUtf8("• ") + counted(count, singular, plural) + outcome,
-                           warning, "margin-left: 12px; color: #92400e;"));
+                wrappedLabel(QString::fromUtf8("• ") + counted(count, singular, plural) + outcome,
+                             warning, "margin-left: 12px; color: #92400e;"));
         };
         line(report.cpFiles.overwrites, "Chord Progression", "Chord Progressions",
              " will be overwritten");
@@ -168,18 +148,19 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
         line(report.copedents.conflicts, "Copedent", "Copedents", " will be skipped");
         layout->addWidget(warning);
     } else {
-        auto* clear = box("previewNoConflicts", "#f0fdf4", "#bbf7d0", this);
+        auto* clear = tintedBox("previewNoConflicts", "#f0fdf4", "#bbf7d0", this);
         auto* c = static_cast<QVBoxLayout*>(clear->layout());
         c->addWidget(
-            plainLabel("No conflicts detected", clear, "font-weight: 700; color: #166534;"));
+            wrappedLabel("No conflicts detected", clear, "font-weight: 700; color: #166534;"));
         // Damaged records are no conflict, but they do not go in either.
         const int refused = report.copedents.refused + report.cpFiles.refused +
                             report.vlFiles.refused + report.favorites.refused;
-        c->addWidget(plainLabel(refused == 0 ? QString("All items can be imported without issues.")
-                                             : counted(refused, "damaged item", "damaged items") +
-                                                   " will not be imported; everything else "
-                                                   "can be imported without issues.",
-                                clear, "color: #166534;"));
+        c->addWidget(wrappedLabel(refused == 0
+                                      ? QString("All items can be imported without issues.")
+                                      : counted(refused, "damaged item", "damaged items") +
+                                            " will not be imported; everything else "
+                                            "can be imported without issues.",
+                                  clear, "color: #166534;"));
         layout->addWidget(clear);
     }
 

@@ -1,4 +1,5 @@
 #include "app/backup/store_cleanup_dialog.h"
+#include "app/widgets/view_parts.h"
 
 #include "app/frame/frame_model.h"
 #include "app/host/platform.h"
@@ -84,21 +85,11 @@ QPlainTextEdit* codeView(const QString& text, QWidget* parent) {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+// Store contents can be selected and copied.
+QLabel* selectableLabel(const QString& text, QWidget* parent, const QString& style = {}) {
+    auto* label = wrappedLabel(text, parent, style);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!style.isEmpty()) label->setStyleSheet(style);
     return label;
-}
-
-QPushButton* button(const QString& text, const QColor& colour, QWidget* parent,
-                    const QString& name) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setStyleSheet(filledButtonStyle(colour));
-    return b;
 }
 
 const QColor kBlue("#2563eb");
@@ -145,11 +136,11 @@ QWidget* StoreCleanupDialog::buildPage() {
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
 
-    layout->addWidget(plainLabel("🧹 Quendel - Storage Cleanup Tool", page,
-                                 "font-size: 20px; font-weight: 700; color: #111827;"));
-    layout->addWidget(plainLabel("Review the data Quendel keeps on this computer and clean up "
-                                 "what you no longer need.",
-                                 page, "color: #374151;"));
+    layout->addWidget(selectableLabel("🧹 Quendel - Storage Cleanup Tool", page,
+                                      "font-size: 20px; font-weight: 700; color: #111827;"));
+    layout->addWidget(selectableLabel("Review the data Quendel keeps on this computer and clean up "
+                                      "what you no longer need.",
+                                      page, "color: #374151;"));
 
     auto* warning = new QFrame(page);
     warning->setObjectName("cleanupWarning");
@@ -157,16 +148,16 @@ QWidget* StoreCleanupDialog::buildPage() {
                            " border-radius: 8px; }");
     auto* warningLayout = new QVBoxLayout(warning);
     warningLayout->addWidget(
-        plainLabel("⚠️ Warning:", warning, "font-weight: 700; color: #92400e;"));
-    warningLayout->addWidget(plainLabel("Deleting here removes data permanently. Create a "
-                                        "backup first!",
-                                        warning, "color: #92400e;"));
+        selectableLabel("⚠️ Warning:", warning, "font-weight: 700; color: #92400e;"));
+    warningLayout->addWidget(selectableLabel("Deleting here removes data permanently. Create a "
+                                             "backup first!",
+                                             warning, "color: #92400e;"));
     layout->addWidget(warning);
 
     auto* actions = new QHBoxLayout;
-    auto* refreshButton = button("🔄 Refresh Data", kBlue, page, "refreshButton");
-    auto* backupButton = button("💾 Create Full Backup", kGreen, page, "fullBackupButton");
-    auto* returnButton = button("← Return to Quendel", kGrey, page, "returnButton");
+    auto* refreshButton = filledButton("🔄 Refresh Data", "refreshButton", kBlue, page);
+    auto* backupButton = filledButton("💾 Create Full Backup", "fullBackupButton", kGreen, page);
+    auto* returnButton = filledButton("← Return to Quendel", "returnButton", kGrey, page);
     actions->addWidget(refreshButton);
     actions->addWidget(backupButton);
     actions->addStretch();
@@ -185,11 +176,11 @@ QWidget* StoreCleanupDialog::buildPage() {
         auto* box = new QFrame(page);
         box->setObjectName("panel");
         auto* boxLayout = new QVBoxLayout(box);
-        auto* number = plainLabel(QString::number(value), box,
-                                  "font-size: 22px; font-weight: 700; color: #2563eb;");
+        auto* number = selectableLabel(QString::number(value), box,
+                                       "font-size: 22px; font-weight: 700; color: #2563eb;");
         number->setObjectName(name);
         number->setAlignment(Qt::AlignCenter);
-        auto* caption = plainLabel(label, box, "color: #6b7280;");
+        auto* caption = selectableLabel(label, box, "color: #6b7280;");
         caption->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(number);
         boxLayout->addWidget(caption);
@@ -213,20 +204,20 @@ QWidget* StoreCleanupDialog::keyCard(const StoreKeyCard& card, QWidget* parent) 
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(plainLabel(card.displayName ? fromUtf8(*card.displayName) : key, frame,
-                                 "font-size: 15px; font-weight: 700; color: #1f2937;"));
-    auto* keyLabel = plainLabel(key, frame, "color: #6b7280;");
+    titles->addWidget(selectableLabel(card.displayName ? fromUtf8(*card.displayName) : key, frame,
+                                      "font-size: 15px; font-weight: 700; color: #1f2937;"));
+    auto* keyLabel = selectableLabel(key, frame, "color: #6b7280;");
     keyLabel->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     titles->addWidget(keyLabel);
     QStringList facts;
     if (card.itemCount) facts << "• " + QString::number(*card.itemCount) + " items";
     facts << "• " + fromUtf8(card.sizeText);
-    auto* info = plainLabel(facts.join("  "), frame, "color: #374151;");
+    auto* info = selectableLabel(facts.join("  "), frame, "color: #374151;");
     info->setObjectName("keyFacts");
     titles->addWidget(info);
     header->addLayout(titles, 1);
-    auto* view = button("👁️ View JSON", kBlue, frame, "viewKeyButton");
-    auto* remove = button("🗑️ Delete Key", kRed, frame, "deleteKeyButton");
+    auto* view = filledButton("👁️ View JSON", "viewKeyButton", kBlue, frame);
+    auto* remove = filledButton("🗑️ Delete Key", "deleteKeyButton", kRed, frame);
     header->addWidget(view, 0, Qt::AlignTop);
     header->addWidget(remove, 0, Qt::AlignTop);
     layout->addLayout(header);
@@ -234,9 +225,9 @@ QWidget* StoreCleanupDialog::keyCard(const StoreKeyCard& card, QWidget* parent) 
     connect(remove, &QPushButton::clicked, this, [this, key] { deleteKey(key); });
 
     if (!card.itemLevel) {
-        layout->addWidget(plainLabel("No item-level view available. Use \"View JSON\" to see "
-                                     "raw data.",
-                                     frame, "color: #6b7280; font-style: italic;"));
+        layout->addWidget(selectableLabel("No item-level view available. Use \"View JSON\" to see "
+                                          "raw data.",
+                                          frame, "color: #6b7280; font-style: italic;"));
         return frame;
     }
     for (const StoreItem& item : card.items)
@@ -253,11 +244,12 @@ QWidget* StoreCleanupDialog::itemRow(const StoreItem& item, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 6, 10, 6);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(fromUtf8(item.title), row, "font-weight: 600; color: #111827;"));
-    texts->addWidget(plainLabel(fromUtf8(item.details), row, "color: #6b7280;"));
+    texts->addWidget(
+        selectableLabel(fromUtf8(item.title), row, "font-weight: 600; color: #111827;"));
+    texts->addWidget(selectableLabel(fromUtf8(item.details), row, "color: #6b7280;"));
     layout->addLayout(texts, 1);
-    auto* view = button("👁️ View", kBlue, row, "viewItemButton");
-    auto* remove = button("🗑️ Delete", kRed, row, "deleteItemButton");
+    auto* view = filledButton("👁️ View", "viewItemButton", kBlue, row);
+    auto* remove = filledButton("🗑️ Delete", "deleteItemButton", kRed, row);
     layout->addWidget(view);
     layout->addWidget(remove);
     connect(view, &QPushButton::clicked, this, [this, item] { viewItem(item); });
@@ -333,9 +325,9 @@ void StoreCleanupDialog::showTextWindow(const QString& title, const QString& hea
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(
-        plainLabel(heading, window, "font-size: 16px; font-weight: 700; color: #111827;"));
+        selectableLabel(heading, window, "font-size: 16px; font-weight: 700; color: #111827;"));
     layout->addWidget(maintenance::codeView(text, window), 1);
-    auto* close = button("Close", kGrey, window, "closeTextWindow");
+    auto* close = filledButton("Close", "closeTextWindow", kGrey, window);
     layout->addWidget(close, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, window, &QDialog::close);
     window->show();

@@ -62,6 +62,25 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
     return label;
 }
 
+QLabel* wrappedLabel(const QString& text, QWidget* parent, const QString& style) {
+    auto* label = plainLabel(text, parent, style);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame* tintedBox(const QString& name, const QString& background, const QString& border,
+                  QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(
+        QString("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+            .arg(name, background, border));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(4);
+    return frame;
+}
+
 QString panelStyle(const QString& name) {
     return "#" + name + " { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px; }";
 }

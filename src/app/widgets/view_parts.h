@@ -33,6 +33,13 @@ QString fromStd(std::string_view text);
 // A label that shows its text as plain text, never as markup; `style` is its style sheet.
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {});
 
+// A plain-text label that wraps its lines (dialog texts, store contents).
+QLabel* wrappedLabel(const QString& text, QWidget* parent, const QString& style = {});
+
+// A box named `name` tinted in `background` with a `border` line, laid out top to bottom.
+QFrame* tintedBox(const QString& name, const QString& background, const QString& border,
+                  QWidget* parent);
+
 // A tooltip that shows `text` as it is. Qt takes a tooltip that looks like markup for rich text:
 // such a text is escaped and marked as rich text, so that the escapes show as the characters.
 QString plainToolTip(const QString& text);

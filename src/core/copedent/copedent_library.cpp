@@ -48,8 +48,7 @@ const Copedent* findByName(const std::vector<Copedent>& list, const std::string&
 // and only then with a default.
 const Copedent* findConflict(const AppFrame& frame, const std::string& name) {
     if (const Copedent* own = findByName(frame.customCopedents, name)) return own;
-    static const std::vector<Copedent> defaults = DEFAULT_COPEDENTS();
-    return findByName(defaults, name);
+    return findByName(DEFAULT_COPEDENTS(), name);
 }
 
 ConflictItem conflictItem(const Copedent& c) {
@@ -146,8 +145,7 @@ void handleCancelCopedentCreation(AppFrame& frame) {
 SaveOutcome handleSaveCopedent(AppFrame& frame, const Copedent& copedent) {
     if (const Copedent* existing = findByName(frame.customCopedents, copedent.name))
         return {false, existing->id};
-    static const std::vector<Copedent> defaults = DEFAULT_COPEDENTS();
-    if (const Copedent* builtIn = findByName(defaults, copedent.name)) {
+    if (const Copedent* builtIn = findByName(DEFAULT_COPEDENTS(), copedent.name)) {
         frame.toast(defaultCopedentNameMessage(builtIn->name), "error");
         return {false, std::nullopt};
     }
