@@ -3,6 +3,9 @@
 # closes the window as a user does (Ctrl+W, File > Close Window) and checks that the app ends by
 # itself with exit status 0.
 set -euo pipefail
+# The app draws on the virtual display even where the environment asks for another platform
+# (QT_QPA_PLATFORM=offscreen, as for running it without a display).
+export QT_QPA_PLATFORM=xcb
 app="$1"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -3,6 +3,9 @@
 # running with this data folder." in a message box and on standard error, and quits with a
 # non-zero status once the box is closed; the first keeps running with its window.
 set -euo pipefail
+# The app draws on the virtual display even where the environment asks for another platform
+# (QT_QPA_PLATFORM=offscreen, as for running it without a display).
+export QT_QPA_PLATFORM=xcb
 app="$1"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -52,6 +52,17 @@ std::string displayModeLabel(std::string_view mode) {
     return std::string(mode);
 }
 
+std::optional<std::string> displayModeForWord(std::string_view format, std::string_view word) {
+    for (const auto& m : displayModesForFormat(format))
+        if (m.id == word) return std::string(word);
+    if (format == "tablature") {
+        if (word == "notes") return "note";
+        if (word == "intervals") return "note-interval";
+        if (word == "symbols") return "note-symbol";
+    }
+    return std::nullopt;
+}
+
 PlaybackPlan exportArpeggioPlan(const Voicing& voicing) {
     PlaybackPlan plan = getArpeggioPlan(voicing);
     if (!plan.steps.empty()) plan.endMs = plan.steps.back().startMs + EXPORT_ARPEGGIO_TAIL_MS;

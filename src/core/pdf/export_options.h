@@ -4,6 +4,7 @@
 #include "core/visualizer/fretboard_card.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ std::string displayModeForFormat(std::string_view format, std::string_view curre
 
 // The button label of a mode ("Note+Int"); the id itself when no format offers it.
 std::string displayModeLabel(std::string_view mode);
+
+// The format's display mode for a word typed on the command line: "none", "notes", "intervals"
+// or "symbols" (tablature: 'none', 'note', 'note-interval', 'note-symbol'; diagrams, which
+// always name their notes: 'none', 'intervals', 'symbols'), or one of the format's own ids.
+// Nothing when the format offers no such mode.
+std::optional<std::string> displayModeForWord(std::string_view format, std::string_view word);
 
 // ---- Playing a chord or a scale from the export lists (one at a time) ----
 

@@ -215,6 +215,30 @@ TEST(ExportOptions, DisplayModesCycleAndFallBackWhenTheFormatChanges) {
     EXPECT_EQ(displayModeLabel("intervals"), "Intervals");
 }
 
+TEST(ExportOptions, CommandLineDisplayWordsNameTheFormatsModes) {
+    struct Case {
+        const char* format;
+        const char* word;
+        std::optional<std::string> mode;
+    };
+    const Case cases[] = {
+        {"diagram", "none", "none"},
+        {"diagram", "intervals", "intervals"},
+        {"diagram", "symbols", "symbols"},
+        {"diagram", "notes", std::nullopt},
+        {"diagram", "note-interval", std::nullopt},
+        {"tablature", "none", "none"},
+        {"tablature", "notes", "note"},
+        {"tablature", "intervals", "note-interval"},
+        {"tablature", "symbols", "note-symbol"},
+        {"tablature", "note-symbol", "note-symbol"},
+        {"tablature", "Intervals", std::nullopt},
+        {"tablature", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayModeForWord(c.format, c.word), c.mode) << c.format << " " << c.word;
+}
+
 TEST(ExportOptions, PlayPlansKeepTheirTiming) {
     Voicing v;
     for (int id : {2, 5, 3}) {
