@@ -170,7 +170,9 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,
     cancel_->setObjectName("previewCancel");
     import_ = new QPushButton("Import", this);
     import_->setObjectName("previewImport");
-    import_->setDefault(true);
+    // Importing writes over the store: Enter cancels, the import takes a click.
+    cancel_->setDefault(true);
+    import_->setAutoDefault(false);
     import_->setStyleSheet(filledButtonStyle(QColor("#2563eb")));
     buttons->addWidget(cancel_);
     buttons->addWidget(import_);

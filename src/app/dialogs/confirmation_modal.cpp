@@ -38,7 +38,9 @@ ConfirmationModal::ConfirmationModal(QWidget* parent, const QString& title,
     cancel_->setObjectName("modalCancel");
     confirm_ = new QPushButton(confirmText, this);
     confirm_->setObjectName("modalConfirm");
-    confirm_->setDefault(true);
+    // Enter answers with the safe button: it never deletes or overwrites.
+    cancel_->setDefault(true);
+    confirm_->setAutoDefault(false);
     const char* colour = variant == Variant::Danger ? "#dc2626" : "#2563eb";
     const char* hover = variant == Variant::Danger ? "#b91c1c" : "#1d4ed8";
     confirm_->setStyleSheet(QString("QPushButton { background: %1; color: white; border: none;"

@@ -15,7 +15,7 @@ struct BodyLine {
 };
 
 // A centred question over the dimmed window with a cancel and a confirm button. The 'danger'
-// variant draws the confirm button red, 'default' blue. Only the buttons close it.
+// variant draws the confirm button red, 'default' blue. Only the buttons close it; Enter cancels.
 class ConfirmationModal : public QDialog {
     Q_OBJECT
 public:

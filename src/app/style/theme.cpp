@@ -19,10 +19,25 @@ QToolTip { color: #111827; background: #ffffff; border: 1px solid #d1d5db; paddi
                padding: 6px 14px; color: #374151; }
 #resetButton:hover { background: #f9fafb; border-color: #9ca3af; }
 #panel { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 10px; }
-QComboBox { background: #ffffff; border: 1px solid #d1d5db; border-radius: 6px; padding: 4px 8px; }
+QComboBox { background: #ffffff; border: 1px solid #d1d5db; border-radius: 6px;
+            padding: 4px 26px 4px 8px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px;
+                       border: none; }
+QComboBox::down-arrow, QSpinBox::down-arrow { image: url(:/icons/arrow-down.svg); width: 10px;
+                                              height: 10px; }
+QComboBox::down-arrow:disabled { image: url(:/icons/arrow-down-off.svg); }
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox { background: #ffffff; border: 1px solid #d1d5db;
                border-radius: 6px; padding: 4px 6px; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2563eb; }
+QSpinBox { padding: 0px 0px 0px 6px; min-height: 24px; }
+QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: padding; width: 20px;
+    border: none; border-left: 1px solid #e5e7eb; background: #f9fafb; }
+QSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 6px; }
+QSpinBox::down-button { subcontrol-position: bottom right; border-bottom-right-radius: 6px;
+                        border-top: 1px solid #e5e7eb; }
+QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #e5e7eb; }
+QSpinBox::up-arrow { image: url(:/icons/arrow-up.svg); width: 10px; height: 10px; }
+QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off { image: url(:/icons/arrow-up-off.svg); }
+QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off { image: url(:/icons/arrow-down-off.svg); }
 )";
 }
 

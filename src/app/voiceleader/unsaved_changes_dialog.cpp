@@ -86,7 +86,13 @@ UnsavedChangesDialog::UnsavedChangesDialog(QWidget* parent, const QString& title
     }
     confirm_ = new QPushButton(confirmText, this);
     confirm_->setObjectName("modalConfirm");
-    confirm_->setDefault(true);
+    // Enter keeps the work where there is a choice; a lone button (a blocked import) closes.
+    if (cancel_) {
+        cancel_->setDefault(true);
+        confirm_->setAutoDefault(false);
+    } else {
+        confirm_->setDefault(true);
+    }
     confirm_->setStyleSheet(filledButtonStyle(confirmColour(style)));
     buttons->addWidget(confirm_);
     layout->addLayout(buttons);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +20,14 @@ namespace {
 constexpr int kShowMs = 4000;
 constexpr int kFadeMs = 300;
 constexpr int kMargin = 16;
+constexpr int kLineCharacters = 60;
+
+// Errors outrank warnings, warnings every other message.
+int weight(const QString& type) {
+    if (type == QLatin1String("error")) return 2;
+    if (type == QLatin1String("warning")) return 1;
+    return 0;
+}
 
 struct ToastColours {
     const char* background;
@@ -41,7 +52,6 @@ ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host), host_(host) {
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
-    label_->setMaximumWidth(420);
     label_->setObjectName("toastMessage");
     auto* close = new QToolButton(this);
     close->setText(QString::fromUtf8("×"));
@@ -97,10 +107,14 @@ QString breakableText(const QString& message) {
 } // namespace
 
 void ToastOverlay::showToast(const QString& message, const QString& type) {
-    // A warning about kept data is not swept away by the success message of the same action:
-    // that message waits for the warning's time.
-    if (showing_ && type_ == QLatin1String("warning") && type != QLatin1String("error") &&
-        type != QLatin1String("warning")) {
+    // A dialog that shows the message on its own toast covers the window: one toast is enough.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != host_->window()) {
+        for (const auto* other : modal->findChildren<ToastOverlay*>())
+            if (other != this) return;
+    }
+    // An error or a warning is not swept away by a lesser message of the same action (the
+    // success of what went on, an info): that message waits for the first one's time.
+    if (showing_ && weight(type) < weight(type_)) {
         waiting_ = std::make_pair(message, type);
         return;
     }
@@ -111,11 +125,18 @@ void ToastOverlay::showToast(const QString& message, const QString& type) {
                           "#toastClose { color: white; font-size: 16px; border: none; }")
                       .arg(c.background, c.border));
     message_ = message;
-    // A long message takes the toast's full width and wraps inside it.
-    label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(message) >
-                                    label_->maximumWidth()
-                                ? label_->maximumWidth()
-                                : 0);
+    // A line holds 60 characters (less in a narrow window); a longer message takes the toast's
+    // full width and wraps inside it.
+    ensurePolished();
+    label_->ensurePolished();
+    const QFontMetrics metrics = label_->fontMetrics();
+    const int line = std::max(metrics.averageCharWidth() * kLineCharacters,
+                              metrics.horizontalAdvance(message.left(kLineCharacters)) + 2);
+    const int room = host_->width() - 2 * kMargin - 60;
+    label_->setMaximumWidth(std::max(120, std::min(line, room)));
+    // A wrapping label would choose a narrow width of its own and break a short message.
+    label_->setMinimumWidth(
+        std::min(metrics.horizontalAdvance(message) + 2, label_->maximumWidth()));
     label_->setText(breakableText(message));
     adjustSize();
     place();
@@ -174,7 +195,42 @@ void ToastOverlay::place() {
     if (layout() && layout()->hasHeightForWidth())
         size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
     resize(size);
-    move(std::max(kMargin, host_->width() - width() - kMargin), kMargin);
+    move(freePlace(size).topLeft());
+}
+
+// The first of the top right, bottom right, top centre and bottom centre places where the toast
+// covers no button; else the one that covers the least.
+QRect ToastOverlay::freePlace(QSize size) const {
+    const int right = std::max(kMargin, host_->width() - size.width() - kMargin);
+    const int centre = std::max(kMargin, (host_->width() - size.width()) / 2);
+    const int bottom = std::max(kMargin, host_->height() - size.height() - kMargin);
+    const QRect places[] = {QRect(QPoint(right, kMargin), size), QRect(QPoint(right, bottom), size),
+                            QRect(QPoint(centre, kMargin), size),
+                            QRect(QPoint(centre, bottom), size)};
+    QVector<QRect> buttons;
+    for (const QAbstractButton* button : host_->findChildren<QAbstractButton*>()) {
+        if (isAncestorOf(button) || !button->isVisibleTo(host_)) continue;
+        // Only what shows: a button scrolled out of its viewport is covered by nothing.
+        const QRect visible = button->visibleRegion().boundingRect();
+        if (visible.isEmpty() && host_->isVisible()) continue;
+        const QRect shown = visible.isEmpty() ? button->rect() : visible;
+        buttons.append(QRect(button->mapTo(host_, shown.topLeft()), shown.size()));
+    }
+    QRect best = places[0];
+    long long bestCover = -1;
+    for (const QRect& place : places) {
+        long long cover = 0;
+        for (const QRect& button : buttons) {
+            const QRect common = place.intersected(button);
+            cover += static_cast<long long>(common.width()) * common.height();
+        }
+        if (cover == 0) return place;
+        if (bestCover < 0 || cover < bestCover) {
+            best = place;
+            bestCover = cover;
+        }
+    }
+    return best;
 }
 
 bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {

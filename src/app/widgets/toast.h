@@ -12,9 +12,11 @@ class QGraphicsOpacityEffect;
 
 namespace quendel::app {
 
-// The one toast of the window: top right, above the content; closes itself after 4 seconds or
-// through its "×" button. A new message replaces the shown one and restarts the 4 seconds, except
-// that a warning stays its 4 seconds before a lesser message of the same moment is shown.
+// The one toast of the window: top right, above the content, moved along the edges where it would
+// cover a button; closes itself after 4 seconds or through its "×" button. It is wide enough for a
+// line of 60 characters. A new message replaces the shown one and restarts the 4 seconds, except
+// that an error or a warning stays its 4 seconds before a lesser message is shown. While a modal
+// dialog with a toast of its own is open, the window's toast stays hidden behind it.
 class ToastOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ protected:
 
 private:
     void place();
+    QRect freePlace(QSize size) const;
     void animate(bool in);
 
     QWidget* host_;
