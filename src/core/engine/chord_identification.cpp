@@ -15,23 +15,63 @@ constexpr std::uint16_t kSevenths = (1u << 10) | (1u << 11);
 // Root, thirds, fifth and sevenths; everything else a type holds is a tension.
 constexpr std::uint16_t kChordCore = (1u << 0) | kThirds | (1u << 7) | kSevenths;
 
+bool has(std::uint16_t mask, int pc) {
+    return ((mask >> pc) & 1) != 0;
+}
+
 struct TypeInfo {
     const ChordType* type;
     std::uint16_t mask;
     int size;
     bool namesTensions;
     std::uint16_t tensions;
+    int rarity;   // how uncommon the type is; see rarityOf
+    int position; // place in the catalogue
 };
+
+int occurrences(std::string_view text, std::string_view mark) {
+    int n = 0;
+    for (auto at = text.find(mark); at != text.npos; at = text.find(mark, at + mark.size()))
+        ++n;
+    return n;
+}
+
+// How uncommon a chord type is, for ordering readings of equal score: 0 for the plain triads,
+// sixths, sevenths and their natural extensions (Major Triad, Minor 7, add 9, 13, ...), and a
+// weight for every mark in the name that makes the chord less usual:
+//   1 for a missing fifth "(no 5)", the mildest colour "#11", a minor chord with a major seventh
+//     ("Minor Major") and the unusual suspensions "susb2" and "sus#4";
+//   2 for each other altered tension: "b9", "#9", "b13", "b6";
+//   3 for an altered fifth "b5" or "#5", since it changes the triad itself; the flat fifth of a
+//     half-diminished chord (minor third, flat fifth and minor seventh: "Minor 7b5",
+//     "Minor 9b5", ...) is its own fifth and weighs nothing.
+// So the notes of a major triad read as a Major Triad (0) before a Minor #5 Triad (3), a minor
+// triad as a Minor Triad before a Major 6 (no 5) (1), and C E G Bb D# as a 7#9 (2) before a
+// Minor Major 7#5 add #11 (6). The catalogue's own order is not a measure of commonness: it
+// lists the chords by family, and many rare chords come before common ones.
+int rarityOf(const ChordType& type, std::uint16_t mask) {
+    const std::string_view name = type.name;
+    int rarity = occurrences(name, "(no 5)") + occurrences(name, "#11") +
+                 occurrences(name, "Minor Major") + occurrences(name, "susb2") +
+                 occurrences(name, "sus#4");
+    for (std::string_view tension : {"b9", "#9", "b13", "b6"})
+        rarity += 2 * occurrences(name, tension);
+    const bool halfDiminished = has(mask, 3) && has(mask, 6) && has(mask, 10);
+    rarity += 3 * (occurrences(name, "#5") + (halfDiminished ? 0 : occurrences(name, "b5")));
+    return rarity;
+}
 
 const std::vector<TypeInfo>& typeInfos() {
     static const std::vector<TypeInfo> infos = [] {
         std::vector<TypeInfo> out;
         for (const auto& type : CHORD_TYPES()) {
-            TypeInfo info{&type, type.intervals.mask(), 0, false, 0};
+            TypeInfo info{&type, type.intervals.mask(), 0, false, 0, 0, 0};
+            info.position = static_cast<int>(out.size());
             info.size = std::popcount(info.mask);
             for (std::string_view mark : {"9", "11", "13", "b5", "#5", "b9", "#9", "#11", "b13"})
                 info.namesTensions = info.namesTensions || type.name.find(mark) != type.name.npos;
             info.tensions = static_cast<std::uint16_t>(info.mask & ~kChordCore);
+            info.rarity = rarityOf(type, info.mask);
             out.push_back(info);
         }
         return out;
@@ -81,10 +121,6 @@ std::uint16_t rotateDown(std::uint16_t mask, int r) {
     r = mod12(r);
     if (r == 0) return mask;
     return static_cast<std::uint16_t>(((mask >> r) | (mask << (12 - r))) & 0xFFF);
-}
-
-bool has(std::uint16_t mask, int pc) {
-    return ((mask >> pc) & 1) != 0;
 }
 
 // A type holding both thirds (or both sevenths) is not read when exactly one of them sounds: a
@@ -162,8 +198,18 @@ std::vector<ChordReading> readingsOf(const std::vector<StringNote>& notes,
         }
         if (pick) best.push_back(*pick);
     }
-    std::stable_sort(best.begin(), best.end(),
-                     [](const Best& a, const Best& b) { return a.score > b.score; });
+    // Best score first. Among equal scores the readings that play their root come first, the
+    // commoner chord type before the rarer (then catalogue order); readings without their root
+    // keep chromatic root order from C after them.
+    std::stable_sort(best.begin(), best.end(), [](const Best& a, const Best& b) {
+        if (a.score != b.score) return a.score > b.score;
+        const bool aRoot = has(a.played, 0);
+        const bool bRoot = has(b.played, 0);
+        if (aRoot != bRoot) return aRoot;
+        if (!aRoot) return false;
+        if (a.info->rarity != b.info->rarity) return a.info->rarity < b.info->rarity;
+        return a.info->position < b.info->position;
+    });
     if (best.size() > kMaxReadings) best.resize(kMaxReadings);
 
     std::vector<ChordReading> out;

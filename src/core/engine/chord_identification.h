@@ -22,7 +22,9 @@ struct ChordReading {
 };
 
 // The best reading per root for the strings selected at `fret` with the given controls, at most
-// six, best first (equal scores in chromatic root order from C). Empty when fewer than three
+// six, best first. Among equal scores, readings that play their root come first, the commoner
+// chord type before the rarer (a Major Triad before a Minor #5 Triad on the same notes), and
+// readings without their root follow in chromatic root order from C. Empty when fewer than three
 // distinct notes sound. Types whose tones the notes leave are never read; a type holding both
 // thirds is not read when only one of them sounds (a plain major or minor sound).
 std::vector<ChordReading> rankChordReadings(const Copedent& copedent, int fret,

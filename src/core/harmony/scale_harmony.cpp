@@ -263,14 +263,71 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+int countAccidentals(std::string_view note, char accidental) {
+    return note.empty() ? 0
+                        : static_cast<int>(std::count(note.begin() + 1, note.end(), accidental));
+}
+
+enum class KeyAccidentals { None, Flats, Sharps };
+
+// The accidentals of the key of a scale on `root`. A root written with a flat or a sharp says so
+// itself (E♭ and D♭ keys use flats, F♯ sharps); for a natural root the scale's own spelling
+// decides (F Minor Pentatonic writes A♭ and B♭), and where that holds no accidental either, the
+// root's major key does: F has a flat, the other naturals none or sharps.
+KeyAccidentals keyAccidentals(std::string_view spelledRoot,
+                              const std::vector<std::string>& scaleNotes) {
+    if (countAccidentals(spelledRoot, 'b') > 0) return KeyAccidentals::Flats;
+    if (countAccidentals(spelledRoot, '#') > 0) return KeyAccidentals::Sharps;
+    int flats = 0;
+    int sharps = 0;
+    for (const std::string& note : scaleNotes) {
+        flats += countAccidentals(note, 'b');
+        sharps += countAccidentals(note, '#');
+    }
+    if (flats != sharps) return flats > sharps ? KeyAccidentals::Flats : KeyAccidentals::Sharps;
+    if (withoutOctave(std::string(spelledRoot)) == "F") return KeyAccidentals::Flats;
+    return KeyAccidentals::None;
+}
+
+// The note `offset` semitones above the root, outside the scale, in the key's accidentals. It is
+// written on the letter of its step in a major key (1 b2 2 b3 3 4 #4 5 b6 6 b7 7; b5 in a flat
+// key), so that A♭ lies a fourth above E♭ and C♭ above G♭. When that needs a double accidental
+// or one against the key's (D♭ in a sharp key), the plain chromatic name in the key's
+// accidentals stands instead.
+std::string spellOutsideScale(std::string_view root, const std::vector<std::string>& scaleNotes,
+                              int offset) {
+    static constexpr std::string_view kLetters = "CDEFGAB";
+    static constexpr std::array<int, 7> kLetterPitches{0, 2, 4, 5, 7, 9, 11};
+    static constexpr std::array<int, 12> kLetterSteps{0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+    const std::string spelled = isAscii(root) ? std::string(root) : unicodeToAscii(root);
+    const KeyAccidentals key = keyAccidentals(spelled, scaleNotes);
+    const int semitones = ((offset % 12) + 12) % 12;
+    const int pitchClass = (pitchClassOf(normalizeNoteName(root)) + semitones) % 12;
+    const auto letter = spelled.empty() ? kLetters.npos : kLetters.find(spelled.front());
+    if (letter != kLetters.npos) {
+        const int steps = kLetterSteps[static_cast<std::size_t>(semitones)] +
+                          (semitones == 6 && key == KeyAccidentals::Flats ? 1 : 0);
+        const auto target = (letter + static_cast<std::size_t>(steps)) % 7;
+        int diff = ((pitchClass - kLetterPitches[target]) % 12 + 12) % 12;
+        if (diff > 6) diff -= 12;
+        const std::string name(1, kLetters[target]);
+        if (diff == 0) return name;
+        if (diff == 1 && key != KeyAccidentals::Flats) return name + "#";
+        if (diff == -1 && key != KeyAccidentals::Sharps) return name + "b";
+    }
+    const auto& names =
+        key == KeyAccidentals::Flats ? CHROMATIC_SCALE_FLATS : CHROMATIC_SCALE_SHARPS;
+    return std::string(names[static_cast<std::size_t>(pitchClass)]);
+}
+
 // The root of a chord placed `offset` semitones above the scale root: the scale's own spelling
-// when the offset is a degree of the scale, the sharp name otherwise.
+// when the offset is a degree of the scale, otherwise spelled in the key's accidentals.
 std::string placeRoot(std::string_view root, const Scale& scale,
                       const std::vector<std::string>& scaleNotes, int offset) {
     for (std::size_t i = 0; i < scale.intervals.size(); ++i)
         if (scale.intervals[i] == offset && i < scaleNotes.size()) return scaleNotes[i];
     try {
-        return withoutOctave(getNoteAtOffset(normalizeNoteName(root) + "4", offset));
+        return spellOutsideScale(root, scaleNotes, offset);
     } catch (const NoteError& e) {
         logMessage(std::string("ScaleHarmony: ") + e.what());
         return std::string(root);

@@ -184,6 +184,25 @@ bool splitChordText(std::string_view text, ChordInSlot& chord) {
     return true;
 }
 
+// A suffix that starts with an accidental ('b5', 'b13', '#9', or their symbols) would read as
+// part of the root ('Cb5' as C flat, 'Bb13' as B flat): such a suffix is set in parentheses.
+bool startsWithAccidental(std::string_view suffix) {
+    return suffix.starts_with('b') || suffix.starts_with('#') ||
+           suffix.starts_with(music_symbol::FLAT) || suffix.starts_with(music_symbol::SHARP);
+}
+
+std::string joinShortName(std::string_view root, std::string_view suffix) {
+    std::string name(root);
+    if (startsWithAccidental(suffix)) {
+        name += '(';
+        name += suffix;
+        name += ')';
+    } else {
+        name += suffix;
+    }
+    return name;
+}
+
 } // namespace
 
 const ChordSuffixTable& CONVENTIONAL_CHORD_NAMES() {
@@ -209,7 +228,7 @@ std::string symbolSuffix(std::string_view chordType) {
 }
 
 std::string convertToConventionalName(const ChordInSlot& chord) {
-    return chord.root + conventionalSuffix(chord.type);
+    return joinShortName(chord.root, conventionalSuffix(chord.type));
 }
 
 std::string convertToConventionalName(std::string_view chordName) {
@@ -219,7 +238,7 @@ std::string convertToConventionalName(std::string_view chordName) {
 }
 
 std::string convertChordToSymbol(const ChordInSlot& chord) {
-    return chord.root + symbolSuffix(chord.type);
+    return joinShortName(chord.root, symbolSuffix(chord.type));
 }
 
 std::string convertChordToSymbol(std::string_view chordName) {
@@ -236,7 +255,7 @@ std::string formatChordName(const ChordInSlot& chord, bool useSymbols) {
     }
     const std::string suffix =
         useSymbols ? symbolSuffix(chord.type) : conventionalSuffix(chord.type);
-    return chordNameToUnicode(chord.root) + chordNameToUnicode(suffix);
+    return joinShortName(chordNameToUnicode(chord.root), chordNameToUnicode(suffix));
 }
 
 std::string formatChordName(std::string_view longName, bool useSymbols) {

@@ -20,17 +20,19 @@ const ChordSuffixTable& CHORD_SYMBOL_MAP();
 std::string conventionalSuffix(std::string_view chordType);
 std::string symbolSuffix(std::string_view chordType);
 
-// Root followed by the suffix. A text is read as a root (a letter A-G with at most one '#' or
-// 'b') and the rest as the chord type; a text that does not start with A-G comes back unchanged.
+// Root followed by the suffix; a suffix that starts with an accidental is set in parentheses so
+// that it never reads as part of the root ('C(b5)', 'Db(b13)'). A text is read as a root (a
+// letter A-G with at most one '#' or 'b') and the rest as the chord type; a text that does not
+// start with A-G comes back unchanged.
 std::string convertToConventionalName(const ChordInSlot& chord);
 std::string convertToConventionalName(std::string_view chordName);
 std::string convertChordToSymbol(const ChordInSlot& chord);
 std::string convertChordToSymbol(std::string_view chordName);
 
 // The short name for display, in music symbols. A long name ('F# Minor 7b5') is split at its
-// first blank into root and type. Root and suffix are converted to symbols each on its own, so a
-// suffix that starts with a flat never merges with the root's accidental. An empty chord logs
-// and gives an empty text.
+// first blank into root and type. Root and suffix are converted to symbols each on its own, and
+// a suffix that starts with an accidental is set in parentheses ('C(♭5)', 'D♭(♭13)'), so it
+// never merges with the root or its accidental. An empty chord logs and gives an empty text.
 std::string formatChordName(std::string_view longName, bool useSymbols);
 std::string formatChordName(const ChordInSlot& chord, bool useSymbols);
 

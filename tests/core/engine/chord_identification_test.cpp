@@ -134,6 +134,84 @@ TEST(DecipherChord, TypesWithBothThirdsAreReadWhenBothSound) {
     }
 }
 
+TEST(DecipherChord, EqualScoresNameTheCommonerChordOnAPlayedRootFirst) {
+    struct Case {
+        const char* what;
+        const Copedent& copedent;
+        int fret;
+        std::vector<int> strings;
+        std::vector<std::string> pedals;
+        std::vector<std::string> leading; // the first readings, in order
+    };
+    const Copedent& c6 = DEFAULT_COPEDENTS()[1];
+    const Copedent diminished = makeCopedent({"B3", "D4", "F4"}, {});
+    const Copedent lydian = makeCopedent({"A3", "C#4", "D#4", "E4"}, {});
+    const Copedent sharpNine = makeCopedent({"A3", "C#4", "E4", "G4", "C5"}, {});
+    const Copedent augmented = makeCopedent({"G#3", "C4", "E4"}, {});
+    const Case cases[] = {
+        {"B major at fret 7", e9(), 7, {3, 4, 5, 6}, {}, {"B Major Triad", "D# Minor #5 Triad"}},
+        {"A major with the A and B pedals",
+         e9(),
+         0,
+         {3, 4, 5, 6},
+         {"P1", "P2"},
+         {"A Major Triad", "C# Minor #5 Triad"}},
+        {"C6's A minor triad", c6, 0, {2, 3, 4}, {}, {"A Minor Triad", "C Major 6 (no 5)"}},
+        {"open E9, strings 4-5-6",
+         e9(),
+         0,
+         {4, 5, 6},
+         {},
+         {"E Major Triad", "G# Minor #5 Triad", "B 6 sus4 (no 5)", "C Major 7#5 (no R)",
+          "C# Minor 7 (no R)", "F Minor Major 7b5 (no R)"}},
+        {"a diminished triad",
+         diminished,
+         0,
+         {1, 2, 3},
+         {},
+         {"B Diminished Triad", "D Minor 6 (no 5)"}},
+        {"a major triad with a sharp eleventh",
+         lydian,
+         0,
+         {1, 2, 3, 4},
+         {},
+         {"A add #11", "C# Minor #5 add 9"}},
+        {"a dominant seventh with a sharp ninth",
+         sharpNine,
+         0,
+         {1, 2, 3, 4, 5},
+         {},
+         {"A 7#9", "C# Minor Major 7#5 add #11"}},
+        // One chord type on every root: chromatic order from C.
+        {"an augmented triad",
+         augmented,
+         0,
+         {1, 2, 3},
+         {},
+         {"C Augmented Triad", "E Augmented Triad", "G# Augmented Triad"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto results = decipherChord(c.copedent, c.fret, c.strings, c.pedals, {});
+        const auto readings = rankChordReadings(c.copedent, c.fret, c.strings, c.pedals, {});
+        ASSERT_GE(results.size(), c.leading.size());
+        for (std::size_t i = 0; i < c.leading.size(); ++i)
+            EXPECT_EQ(results[i].chordName, c.leading[i]) << i;
+        // The readings compared here tie on score: only the order decides.
+        EXPECT_EQ(readings[0].score, readings[1].score);
+        // Never a reading without its root before one with it at the same score.
+        for (std::size_t i = 1; i < readings.size(); ++i) {
+            const auto& p = readings[i - 1].playedIntervals;
+            const auto& q = readings[i].playedIntervals;
+            const bool before = std::count(p.begin(), p.end(), 0) > 0;
+            const bool after = std::count(q.begin(), q.end(), 0) > 0;
+            if (readings[i - 1].score == readings[i].score) {
+                EXPECT_TRUE(before || !after) << readings[i].root << " " << readings[i].chordName;
+            }
+        }
+    }
+}
+
 TEST(ScalesForChord, InCatalogueOrder) {
     const auto major = findScalesForChord({0, 4, 7});
     ASSERT_GE(major.size(), 4u);

@@ -281,6 +281,23 @@ std::vector<Voicing> search(const Copedent& c, const std::string& root,
     return out;
 }
 
+// How uncommon a chord type is, weighed mark by mark from its name.
+int rarity(const ChordType& type) {
+    const std::string name(type.name);
+    const std::pair<const char*, int> marks[] = {
+        {"(no 5)", 1}, {"#11", 1}, {"Minor Major", 1}, {"susb2", 1}, {"sus#4", 1}, {"b9", 2},
+        {"#9", 2},     {"b13", 2}, {"b6", 2},          {"#5", 3},    {"b5", 3}};
+    const bool halfDiminished =
+        type.intervals.contains(3) && type.intervals.contains(6) && type.intervals.contains(10);
+    int total = 0;
+    for (const auto& [mark, weight] : marks) {
+        if (halfDiminished && std::string(mark) == "b5") continue;
+        for (auto at = name.find(mark); at != std::string::npos; at = name.find(mark, at + 1))
+            total += weight;
+    }
+    return total;
+}
+
 // Identification, straight from the scoring rules (with both-thirds types read only when both
 // thirds or neither sound).
 std::vector<std::pair<std::string, double>>
@@ -295,13 +312,13 @@ readings(const Copedent& c, int fret, const std::vector<int>& selected, const Co
     for (const auto& note : distinct)
         if (getSemitonesBetween(note, lowest) > 0) lowest = note;
     const std::string octave = lowest.substr(lowest.find_first_of("0123456789"));
-    std::vector<std::tuple<double, int, std::string>> best;
+    std::vector<std::tuple<double, int, const ChordType*>> best;
     for (int r = 0; r < 12; ++r) {
         const std::string root = std::string(CHROMATIC_SCALE_SHARPS[std::size_t(r)]) + octave;
         std::set<int> p;
         for (const auto& note : distinct)
             p.insert(pitchClass(getSemitonesBetween(root, note)));
-        std::optional<std::pair<double, std::string>> pick;
+        std::optional<std::pair<double, const ChordType*>> pick;
         for (const auto& type : CHORD_TYPES()) {
             std::set<int> f;
             for (int i : type.intervals)
@@ -330,16 +347,36 @@ readings(const Copedent& c, int fret, const std::vector<int>& selected, const Co
                         break;
                     }
             score -= 5.0 * f.size();
-            if (!pick || score > pick->first) pick = {score, name};
+            if (!pick || score > pick->first) pick = {score, &type};
         }
         if (pick) best.emplace_back(pick->first, r, pick->second);
     }
-    std::stable_sort(best.begin(), best.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    // Equal scores: readings that play their root first, the commoner type first, then catalogue
+    // order; readings without their root after them, from C up.
+    auto playsRoot = [&](int r) {
+        const std::string root = std::string(CHROMATIC_SCALE_SHARPS[std::size_t(r)]) + "4";
+        for (const auto& note : distinct)
+            if (pitchClass(getSemitonesBetween(root, note)) == 0) return true;
+        return false;
+    };
+    auto catalogueIndex = [](const ChordType* type) {
+        return std::distance(CHORD_TYPES().data(), type);
+    };
+    std::sort(best.begin(), best.end(), [&](const auto& a, const auto& b) {
+        const auto& [aScore, aRoot, aType] = a;
+        const auto& [bScore, bRoot, bType] = b;
+        if (aScore != bScore) return aScore > bScore;
+        if (playsRoot(aRoot) != playsRoot(bRoot)) return playsRoot(aRoot);
+        if (playsRoot(aRoot) && rarity(*aType) != rarity(*bType))
+            return rarity(*aType) < rarity(*bType);
+        if (playsRoot(aRoot) && aType != bType)
+            return catalogueIndex(aType) < catalogueIndex(bType);
+        return aRoot < bRoot;
+    });
     std::vector<std::pair<std::string, double>> out;
     for (std::size_t i = 0; i < best.size() && i < 6; ++i)
         out.emplace_back(std::string(CHROMATIC_SCALE_SHARPS[std::size_t(std::get<1>(best[i]))]) +
-                             " " + std::get<2>(best[i]),
+                             " " + std::string(std::get<2>(best[i])->name),
                          std::get<0>(best[i]));
     return out;
 }
@@ -429,6 +466,36 @@ TEST(ReferenceEngine, SearchesAgreeOverChordsRootsAndResultCounts) {
     ASSERT_EQ(asJson(findChordVoicings(DEFAULT_COPEDENTS()[3], "G4", {16, 7, 0, 4, 19}, 4)),
               asJson(plain::search(DEFAULT_COPEDENTS()[3], "G4", {16, 7, 0, 4, 19}, 4)));
     EXPECT_GT(searches, 150);
+}
+
+TEST(ReferenceEngine, TwelveStringsWithHalfStopsAgreeAtEveryResultCount) {
+    // The copedent with the most combinations, where at many frets the filters drop nearly every
+    // candidate: chords of three to seven tones on several roots, one to five per fret. Fewer
+    // per fret are the first of each fret of the longest answer.
+    const Copedent& c = DEFAULT_COPEDENTS()[3];
+    ASSERT_EQ(c.id, "default-gfi_12u_7p_5kl_3hs");
+    const char* const types[] = {
+        "Major Triad",    "Minor Triad", "sus4 Triad", "Diminished Triad", "Augmented Triad",
+        "Major 6 (no 5)", "7",           "Major 7",    "Minor 7",          "Minor 7b5",
+        "Diminished 7",   "7 sus4",      "9",          "Major 13",         "13"};
+    const char* const roots[] = {"E4", "F#4", "A4", "Bb4", "C4", "Eb4", "E4", "Db4",
+                                 "G4", "B4",  "D4", "Ab4", "A4", "E4",  "Gb4"};
+    for (std::size_t i = 0; i < std::size(types); ++i) {
+        const char* type = types[i];
+        const char* root = roots[i];
+        const ChordType* chord = findChordType(type);
+        ASSERT_NE(chord, nullptr) << type;
+        const std::vector<int> intervals(chord->intervals.begin(), chord->intervals.end());
+        const auto longest = plain::search(c, root, intervals, 5);
+        for (int n = 1; n <= 5; ++n) {
+            std::vector<Voicing> expected;
+            std::map<int, int> perFret;
+            for (const auto& v : longest)
+                if (++perFret[v.fret] <= n) expected.push_back(v);
+            ASSERT_EQ(asJson(findChordVoicings(c, root, intervals, n)), asJson(expected))
+                << root << " " << type << ", N = " << n;
+        }
+    }
 }
 
 TEST(ReferenceEngine, NotesBelowOctaveZeroFailAlike) {

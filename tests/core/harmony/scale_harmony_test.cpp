@@ -234,17 +234,45 @@ TEST(ScaleHarmonicContext, OtherScalesPlaceTheirChordsOnScaleNotes) {
     EXPECT_EQ(names(*pentatonic->cadenceChords),
               (std::vector<std::string>{"F Major Triad", "G Major Triad"}));
 
-    // Degrees of the scale keep its spelling; an offset outside the scale is named with sharps.
+    // Degrees of the scale keep its spelling; an offset outside the scale takes the key's flats.
     const auto malkauns = getScaleHarmonicContext("Eb", "Raga Malkauns");
     ASSERT_TRUE(malkauns.has_value());
     EXPECT_EQ(names(malkauns->polyChords),
               (std::vector<std::string>{"Db sus2 Triad", "Gb Minor #5 Triad"}));
     EXPECT_EQ(names(*malkauns->cadenceChords),
-              (std::vector<std::string>{"Ab Minor Triad", "A# 7 (no 5)"}));
+              (std::vector<std::string>{"Ab Minor Triad", "Bb 7 (no 5)"}));
 
     const auto egyptian = getScaleHarmonicContext("C", "Suspended Pentatonic (Egyptian)");
     ASSERT_TRUE(egyptian.has_value());
     EXPECT_FALSE(egyptian->cadenceChords.has_value());
+}
+
+TEST(ScaleHarmonicContext, ChordsOutsideTheScaleTakeTheKeysAccidentals) {
+    struct Case {
+        const char* root;
+        const char* scale;
+        std::vector<std::string> cadence;
+    };
+    const Case cases[] = {
+        // Flat keys: the fourth above Eb is Ab, not G#; above Gb it is Cb.
+        {"Eb", "Major Pentatonic", {"Ab Major Triad", "Bb Major Triad"}},
+        {"Db", "Major Pentatonic", {"Gb Major Triad", "Ab Major Triad"}},
+        {"Gb", "Major Pentatonic", {"Cb Major Triad", "Db Major Triad"}},
+        {"Ab", "Raga Bhinna Shadja", {"Bb Minor 7", "Eb 7 (no 5)"}},
+        // F's key has a flat even where its scale spells none.
+        {"F", "Major Pentatonic", {"Bb Major Triad", "C Major Triad"}},
+        // Sharp keys and C keep their sharps and naturals.
+        {"F#", "Raga Malkauns", {"B Minor Triad", "C# 7 (no 5)"}},
+        {"C#", "Major Pentatonic", {"F# Major Triad", "G# Major Triad"}},
+        {"B", "Raga Bhinna Shadja", {"C# Minor 7", "F# 7 (no 5)"}},
+        {"C", "Major Pentatonic", {"F Major Triad", "G Major Triad"}},
+    };
+    for (const auto& c : cases) {
+        const auto context = getScaleHarmonicContext(c.root, c.scale);
+        ASSERT_TRUE(context.has_value()) << c.root << " " << c.scale;
+        ASSERT_TRUE(context->cadenceChords.has_value()) << c.root << " " << c.scale;
+        EXPECT_EQ(names(*context->cadenceChords), c.cadence) << c.root << " " << c.scale;
+    }
 }
 
 TEST(CreateSimpleChordVoicing, ReadsLongAndCompactNames) {

@@ -87,8 +87,8 @@ TEST(ChordNames, FormatConvertsRootAndSuffixEachOnItsOwn) {
         {{"Bb", "Major Triad"}, "B\u266D", "B\u266D"},
         {{"F#", "Minor 7b5"}, "F\u266Fm7\u266D5", "F\u266F\u00F87"},
         // A suffix starting with 'b' never joins the root's flat into a double flat.
-        {{"Db", "b13"}, "D\u266D\u266D13", "D\u266D\u266D13"},
-        {{"Eb", "b6 sus4"}, "E\u266D\u266D6sus4", "E\u266D\u266D6 sus4"},
+        {{"Db", "b13"}, "D\u266D(\u266D13)", "D\u266D(\u266D13)"},
+        {{"Eb", "b6 sus4"}, "E\u266D(\u266D6sus4)", "E\u266D(\u266D6 sus4)"},
         {{"Bbb", "Major 7"}, "B\u00F7maj7", "B\u00F7\u0394"},
         {{"C", "Minor b13b9"}, "Cm\u266D13\u266D9", "C\u2212 \u266D13\u266D9"},
     };
@@ -98,8 +98,41 @@ TEST(ChordNames, FormatConvertsRootAndSuffixEachOnItsOwn) {
     }
     EXPECT_EQ(formatChordName("F# Minor 7b5", true), "F\u266F\u00F87");
     EXPECT_EQ(formatChordName("F# Minor 7b5", false), "F\u266Fm7\u266D5");
-    EXPECT_EQ(formatChordName("Db  b13", false), "D\u266D\u266D13");
+    EXPECT_EQ(formatChordName("Db  b13", false), "D\u266D(\u266D13)");
     EXPECT_EQ(formatChordName("C Major 7 (no 5)", false), "Cmaj7(no5)");
+}
+
+TEST(ChordNames, ASuffixStartingWithAnAccidentalIsSetInParentheses) {
+    // Without them 'C Major b5 Triad' would read as C flat five, and 'B b13' as B flat 13.
+    struct Case {
+        ChordInSlot chord;
+        const char* conventional; // formatChordName, conventional style
+        const char* symbol;       // formatChordName, symbol style
+        const char* ascii;        // convertToConventionalName
+    };
+    const Case cases[] = {
+        {{"C", "Major b5 Triad"}, "C(\u266D5)", "C(\u266D5)", "C(b5)"},
+        {{"B", "b13"}, "B(\u266D13)", "B(\u266D13)", "B(b13)"},
+        {{"Db", "b13"}, "D\u266D(\u266D13)", "D\u266D(\u266D13)", "Db(b13)"},
+        {{"F#", "b5 add 9"}, "F\u266F(\u266D5add9)", "F\u266F(\u266D5add9)", "F#(b5add9)"},
+        {{"A", "b6 sus2"}, "A(\u266D6sus2)", "A(\u266D6 sus2)", "A(b6sus2)"},
+        {{"G", "b13#9"}, "G(\u266D13\u266F9)", "G(\u266D13\u266F9)", "G(b13#9)"},
+        // Suffixes that start otherwise stay as they are; 'Bb 13' stays apart from 'B b13'.
+        {{"Bb", "13"}, "B\u266D13", "B\u266D13", "Bb13"},
+        {{"G", "7b9"}, "G7\u266D9", "G7\u266D9", "G7b9"},
+        {{"C", "Minor 7b5"}, "Cm7\u266D5", "C\u00F87", "Cm7b5"},
+        {{"E", "Major Triad"}, "E", "E", "E"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.chord.root + " " + c.chord.type;
+        EXPECT_EQ(formatChordName(c.chord, false), c.conventional) << label;
+        EXPECT_EQ(formatChordName(c.chord, true), c.symbol) << label;
+        EXPECT_EQ(formatChordName(label, false), c.conventional) << label;
+        EXPECT_EQ(convertToConventionalName(c.chord), c.ascii) << label;
+        EXPECT_EQ(convertToConventionalName(label), c.ascii) << label;
+    }
+    EXPECT_EQ(convertChordToSymbol(ChordInSlot{"C", "Major b5 Triad"}), "C(b5)");
+    EXPECT_EQ(convertChordToSymbol("Eb b6 sus4"), "Eb(b6 sus4)");
 }
 
 TEST(ChordNames, FormatRefusesAnEmptyChord) {
