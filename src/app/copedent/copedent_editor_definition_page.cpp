@@ -103,9 +103,14 @@ QWidget* CopedentDefinitionPage::table() {
         if (report(editor_.removeString())) Q_EMIT structureChanged();
     });
 
+    // The pedal group keeps at least one column, also without pedals, so that its head with the
+    // + button stays in its own place; the levers start after it.
     const int pedalCount = static_cast<int>(editor_.pedals.size());
     const auto levers = editor_.activeLevers();
     const int leverCount = static_cast<int>(levers.size());
+    const int pedalSpan = std::max(1, pedalCount);
+    const int leverSpan = std::max(1, leverCount);
+    const int firstLeverColumn = kFirstControlColumn + pedalSpan;
 
     auto* pedalHead = new QWidget(box);
     pedalHead->setObjectName("pedalHead");
@@ -121,7 +126,7 @@ QWidget* CopedentDefinitionPage::table() {
     ph->addWidget(addPedal);
     ph->addWidget(removePedal);
     ph->addStretch();
-    grid->addWidget(pedalHead, 0, kFirstControlColumn, 1, std::max(1, pedalCount));
+    grid->addWidget(pedalHead, 0, kFirstControlColumn, 1, pedalSpan);
     connect(addPedal, &QPushButton::clicked, this, [this] {
         if (report(editor_.addPedal())) Q_EMIT structureChanged();
     });
@@ -135,23 +140,26 @@ QWidget* CopedentDefinitionPage::table() {
         "#leverHead { background: #dcfce7; border-radius: 6px; font-weight: 700;"
         " color: #374151; padding: 4px 6px; }");
     if (leverCount == 0) leverHead->setToolTip("Check a knee lever above to give it a column");
-    grid->addWidget(leverHead, 0, kFirstControlColumn + pedalCount, 1, std::max(1, leverCount));
+    grid->addWidget(leverHead, 0, firstLeverColumn, 1, leverSpan);
 
     struct Column {
         ControlKind kind;
         std::string id;
+        int gridColumn;
     };
     std::vector<Column> columns;
-    for (const auto& p : editor_.pedals)
-        columns.push_back({ControlKind::Pedal, p.id});
-    for (const auto* l : levers)
-        columns.push_back({ControlKind::Lever, l->id});
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        auto* name = new RenamableName(editor_, columns[i].kind, columns[i].id, box);
+    for (std::size_t i = 0; i < editor_.pedals.size(); ++i)
+        columns.push_back(
+            {ControlKind::Pedal, editor_.pedals[i].id, kFirstControlColumn + static_cast<int>(i)});
+    for (std::size_t i = 0; i < levers.size(); ++i)
+        columns.push_back(
+            {ControlKind::Lever, levers[i]->id, firstLeverColumn + static_cast<int>(i)});
+    for (const Column& column : columns) {
+        auto* name = new RenamableName(editor_, column.kind, column.id, box);
         connect(name, &RenamableName::renamed, this, &EditorPage::structureChanged);
         connect(name, &RenamableName::refused, this,
                 [this](const QString& m) { Q_EMIT toastRequested(m, "error"); });
-        grid->addWidget(name, 1, kFirstControlColumn + static_cast<int>(i), Qt::AlignCenter);
+        grid->addWidget(name, 1, column.gridColumn, Qt::AlignCenter);
     }
 
     int row = 2;
@@ -162,18 +170,17 @@ QWidget* CopedentDefinitionPage::table() {
         connect(label, &NoteButton::playRequested, this, &EditorPage::playRequested);
         grid->addWidget(label, row, 0, Qt::AlignCenter);
         grid->addWidget(openTuningCell(s.id, box), row, 1);
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            auto* cell = new ChangeCell(editor_, columns[i].kind, columns[i].id, s.id, box);
+        for (const Column& column : columns) {
+            auto* cell = new ChangeCell(editor_, column.kind, column.id, s.id, box);
             connect(cell, &ChangeCell::playRequested, this, &EditorPage::playRequested);
-            cells_[s.id].emplace_back(columns[i].id, cell);
-            grid->addWidget(cell, row, kFirstControlColumn + static_cast<int>(i));
+            cells_[s.id].emplace_back(column.id, cell);
+            grid->addWidget(cell, row, column.gridColumn);
         }
         refreshString(s.id);
         ++row;
     }
     // Spare width goes to the right of the last column, also while no lever has a column.
-    grid->setColumnStretch(kFirstControlColumn + std::max(1, pedalCount) + std::max(1, leverCount),
-                           1);
+    grid->setColumnStretch(firstLeverColumn + leverSpan, 1);
     return box;
 }
 

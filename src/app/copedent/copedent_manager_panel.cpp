@@ -17,11 +17,16 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace quendel::app {
 namespace {
@@ -31,6 +36,46 @@ const QString kCreateNew = QStringLiteral("__create_new__");
 FileFilter copedentFilter() {
     return {"PSG Copedent", {QString::fromStdString(getFileAcceptAttribute("copedent")).mid(1)}};
 }
+
+// The copedent choice. Arrow keys, Home, End and the wheel move through the closed list and
+// choose as they go; on "Create New..." they only stop there, since opening the editor is left
+// to an explicit choice: a click in the list, or Enter.
+class CopedentSelector : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // True while a key or the wheel moves the closed list.
+    bool browsing() const { return browsing_; }
+    // Shows the selected copedent again when the user leaves "Create New..." unchosen.
+    std::function<void()> onLeftUnchosen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && currentData().toString() == kCreateNew) {
+            event->accept();
+            Q_EMIT activated(currentIndex());
+            return;
+        }
+        browsing_ = true;
+        QComboBox::keyPressEvent(event);
+        browsing_ = false;
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        browsing_ = true;
+        QComboBox::wheelEvent(event);
+        browsing_ = false;
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        if (event->reason() != Qt::PopupFocusReason && currentData().toString() == kCreateNew &&
+            onLeftUnchosen)
+            onLeftUnchosen();
+    }
+
+private:
+    bool browsing_ = false;
+};
 
 QPushButton* actionButton(const QString& text, const QString& colour, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -75,7 +120,9 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
     top->addStretch();
     auto* label = new QLabel("Current Copedent:", this);
     label->setStyleSheet("font-weight: 600;");
-    selector_ = new QComboBox(this);
+    auto* selector = new CopedentSelector(this);
+    selector->onLeftUnchosen = [this] { rebuild(); };
+    selector_ = selector;
     selector_->setObjectName("copedentSelector");
     selector_->setMinimumWidth(280);
     top->addWidget(label);
@@ -111,6 +158,8 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
         if (rebuilding_) return;
         const QString id = selector_->itemData(index).toString();
         if (id == kCreateNew) {
+            // Passing over it with the keys or the wheel is no choice.
+            if (static_cast<CopedentSelector*>(selector_)->browsing()) return;
             rebuild(); // the choice shows the selected copedent again
             handleCreateNewCopedent(model_.frame(), std::nullopt);
             return;

@@ -7,6 +7,7 @@
 #include "app/style/theme.h"
 #include "app/widgets/interval_display_toggle.h"
 #include "app/widgets/view_parts.h"
+#include "core/finder/result_grid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,9 +25,6 @@
 namespace quendel::app {
 
 namespace {
-
-// The grid shows two columns of cards from this width on.
-constexpr int TWO_COLUMN_WIDTH = 1100;
 
 const QColor CHIP_BLUE("#2563eb");
 
@@ -139,6 +137,7 @@ ChordDecipherView::ChordDecipherView(FrameModel& model, QWidget* parent)
     grid_ = new QWidget(this);
     grid_->setObjectName("decipherResultsGrid");
     gridLayout_ = cardGridLayout(grid_);
+    gridLayout_->setHorizontalSpacing(RESULT_CARD_GAP);
     layout->addWidget(grid_);
     layout->addStretch(1);
 
@@ -308,7 +307,9 @@ void ChordDecipherView::refreshCardMarks() {
 }
 
 int ChordDecipherView::columnCount() const {
-    return width() >= TWO_COLUMN_WIDTH ? 2 : 1;
+    // The grid spans the view inside its margins.
+    const QMargins margins = layout()->contentsMargins();
+    return resultGridColumns(width() - margins.left() - margins.right());
 }
 
 void ChordDecipherView::layoutCards() {

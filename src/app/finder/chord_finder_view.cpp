@@ -12,6 +12,7 @@
 #include "app/widgets/interval_display_toggle.h"
 #include "app/widgets/view_parts.h"
 #include "core/finder/interval_filters.h"
+#include "core/finder/result_grid.h"
 #include "core/finder/result_sorting.h"
 #include "core/harmony/selection_menu_model.h"
 #include "core/theory/symbols.h"
@@ -40,8 +41,6 @@ constexpr std::size_t CARDS_PER_BATCH = 2;
 // The pause between batches: a real timer, so that the window paints in between (a zero delay
 // would run every batch before the paint, which waits behind all other posted work).
 constexpr int CARD_BATCH_DELAY_MS = 5;
-// The grid shows two columns from this width on.
-constexpr int TWO_COLUMN_WIDTH = 1100;
 
 } // namespace
 
@@ -100,6 +99,7 @@ ChordFinderView::ChordFinderView(FrameModel& model, QWidget* parent)
     grid_ = new QWidget(this);
     grid_->setObjectName("chordResultsGrid");
     gridLayout_ = cardGridLayout(grid_);
+    gridLayout_->setHorizontalSpacing(RESULT_CARD_GAP);
     grid_->installEventFilter(this);
     layout->addWidget(grid_);
     layout->addStretch(1);
@@ -122,6 +122,7 @@ UniversalSelectionMenu* ChordFinderView::selectionMenu() const {
 
 QWidget* ChordFinderView::buildHeader() {
     auto* header = new QWidget(this);
+    resultsHeader_ = header;
     header->setObjectName("chordResultsHeader");
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -172,6 +173,11 @@ void ChordFinderView::openSearchDialog() {
         menu_ = new UniversalSelectionMenu(this, SelectionMode::ChordFinder);
         connect(menu_, &UniversalSelectionMenu::selected, this,
                 [this](const SelectionAnswer& answer) {
+                    // Focus goes back to the button that opened the dialog rather than into
+                    // the page, and the new results start at their header.
+                    searchButton_->setFocus(Qt::OtherFocusReason);
+                    showHeaderOfNewResults_ = true;
+                    showPageFromTop(resultsHeader_);
                     searchChord(answer.root, answer.name,
                                 answer.resultsPerFret.value_or(frame_.finderState.resultsPerFret));
                 });
@@ -258,7 +264,8 @@ void ChordFinderView::toggleFavorite(const Voicing& voicing) {
             QStringLiteral("Delete"), QStringLiteral("Cancel"), ConfirmationModal::Variant::Danger);
         if (!confirmed) return;
     }
-    if (toggleFinderFavorite(frame_, voicing, wasFavorite)) refreshFavoriteMarks();
+    // The marks follow the store's change notice, as they do for changes made elsewhere.
+    toggleFinderFavorite(frame_, voicing, wasFavorite);
 }
 
 // --- drawing the record ---
@@ -281,6 +288,9 @@ void ChordFinderView::onFrameChanged(FrameChange change) {
         break;
     case FrameChange::PdfExportList:
         refreshCardMarks();
+        break;
+    case FrameChange::Favorites:
+        refreshFavoriteMarks();
         break;
     default:
         break;
@@ -359,6 +369,11 @@ void ChordFinderView::showResults(bool force) {
         if (newResults && !sorted_.empty()) awaitingPaint_ = true;
         layoutCards();
     }
+    if (newResults && showHeaderOfNewResults_ && !sorted_.empty()) {
+        showHeaderOfNewResults_ = false;
+        // Once the new cards are laid out.
+        QTimer::singleShot(0, this, [this] { showPageFromTop(resultsHeader_); });
+    }
 }
 
 void ChordFinderView::refreshCardMarks() {
@@ -380,7 +395,7 @@ void ChordFinderView::refreshFavoriteMarks() {
 int ChordFinderView::columnCount() const {
     // The grid spans the view inside its margins; its own width is stale while it is hidden.
     const QMargins margins = layout()->contentsMargins();
-    return width() - margins.left() - margins.right() >= TWO_COLUMN_WIDTH ? 2 : 1;
+    return resultGridColumns(width() - margins.left() - margins.right());
 }
 
 FretboardVisualizer* ChordFinderView::cardFor(std::size_t index) {

@@ -66,6 +66,7 @@ public:
     QWidget* filterPanel() const { return filterPanel_; }
     IntervalFilterCheckboxes* filterCheckboxes() const { return filterBoxes_; }
     QPushButton* refreshButton() const { return refreshButton_; }
+    QWidget* resultsHeader() const { return resultsHeader_; }
     QLabel* resultsTitle() const { return resultsTitle_; }
     QWidget* resultsControls() const { return resultsControls_; }
     QComboBox* sortBox() const { return sortBox_; }
@@ -123,6 +124,8 @@ private:
     std::string sortedBy_;
     std::string displayMode_ = "intervals";
     bool awaitingPaint_ = false;
+    // A search chosen in the dialog: its results are shown from their header.
+    bool showHeaderOfNewResults_ = false;
 
     // Cards by display position; a card keeps its entry (and the player's mutes on it) across
     // a change of order.
@@ -140,6 +143,7 @@ private:
     QWidget* filterPanel_ = nullptr;
     IntervalFilterCheckboxes* filterBoxes_ = nullptr;
     QPushButton* refreshButton_ = nullptr;
+    QWidget* resultsHeader_ = nullptr;
     QLabel* resultsTitle_ = nullptr;
     QWidget* resultsControls_ = nullptr;
     QComboBox* sortBox_ = nullptr;

@@ -110,6 +110,10 @@ ScaleFinderView::ScaleFinderView(FrameModel& model, QWidget* parent)
             [this](const QString& chord) { playOverChord(chord.toStdString()); });
     connect(harmony_, &HarmonyPanel::chordVolumeChanged, this,
             [this](double volume) { setChordVolume(frame_, volume); });
+    connect(harmony_, &HarmonyPanel::includeSeventhsToggled, this,
+            [this](bool on) { setHarmonyIncludeSevenths(frame_, on); });
+    connect(harmony_, &HarmonyPanel::showRomanToggled, this,
+            [this](bool on) { setHarmonyShowRoman(frame_, on); });
 
     QFrame* engage = panel("engageControlsPanel", this);
     auto* engageLayout = new QVBoxLayout(engage);
@@ -141,6 +145,8 @@ ScaleFinderView::ScaleFinderView(FrameModel& model, QWidget* parent)
         {});
 
     controls_->setCopedent(frame_.selectedCopedent);
+    // The copedent may have changed in another mode or in the editor since the mode was left.
+    releaseControlsNotOnCopedent(frame_);
     neckWatch_.check(frame_);
     refreshAll();
 }
@@ -399,7 +405,11 @@ void ScaleFinderView::openSearchDialog() {
         menu_ = new UniversalSelectionMenu(this, SelectionMode::ScaleFinder);
         connect(menu_, &UniversalSelectionMenu::selected, this,
                 [this](const SelectionAnswer& answer) {
+                    // Focus goes back to the opening button, and the page shows the new scale
+                    // from the top.
+                    searchButton_->setFocus(Qt::OtherFocusReason);
                     storeScaleSelection(frame_, answer.root, answer.name);
+                    QTimer::singleShot(0, this, [this] { showPageFromTop(searchButton_); });
                 });
         connect(menu_, &UniversalSelectionMenu::useSharpsOverrideChanged, this,
                 [this](bool useSharps) {
@@ -459,7 +469,9 @@ void ScaleFinderView::onFrameChanged(FrameChange change) {
     case FrameChange::SelectedCopedent:
         currentCopedent_ = std::make_shared<const Copedent>(frame_.selectedCopedent);
         controls_->setCopedent(frame_.selectedCopedent);
-        // Controls of the old copedent may be gone; the neck follows the new one.
+        // Controls of the old copedent that the new one lacks are released (the record's notice
+        // redraws them); the neck follows the new copedent.
+        releaseControlsNotOnCopedent(frame_);
         if (!neckWatch_.check(frame_)) refreshNeck();
         break;
     case FrameChange::ScaleFinderState:
@@ -486,6 +498,8 @@ void ScaleFinderView::refreshAll() {
     controls_->setEngaged(scaleFinderControls(frame_.scaleFinderState));
     const ScaleFinderState& state = frame_.scaleFinderState;
     harmony_->setChordVolume(state.chordVolume);
+    harmony_->setIncludeSevenths(state.harmonyIncludeSevenths);
+    harmony_->setShowRoman(state.harmonyShowRoman);
     if (harmony_->root().toStdString() != state.selectedRoot ||
         harmony_->scale().toStdString() != state.selectedScale)
         harmony_->setScale(fromStd(state.selectedRoot), fromStd(state.selectedScale));
@@ -597,12 +611,17 @@ void ScaleFinderView::refreshScaleList() {
         listColumns_ = 0;
         layoutScaleList();
     }
+    // A scale chosen outside the list leaves no radio on: an exclusive group would refuse to
+    // clear the last one.
+    auto* group = radios_.isEmpty() ? nullptr : radios_.front()->group();
+    if (group) group->setExclusive(false);
     for (qsizetype i = 0; i < radios_.size(); ++i) {
         const std::string scale = listedScales_[std::size_t(i)];
         radios_[i]->setChecked(scale == state.selectedScale);
         listPlayButtons_[i]->setToolTip(
             fromStd(asciiToUnicode(playScaleTooltip(state.selectedRoot, scale))));
     }
+    if (group) group->setExclusive(true);
 }
 
 int ScaleFinderView::listColumns() const {

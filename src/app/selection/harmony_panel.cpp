@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QList>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -26,6 +28,9 @@ QString toggleStyle() {
 }
 
 constexpr int CHORD_BUTTON_PIXELS = 12;
+constexpr int CHORD_SPACING = 6;
+constexpr int GROUP_SPACING = 24;
+constexpr int HEADER_SPACING = 8;
 
 // A button whose face is the rich-text label in its layout, sized by that layout.
 class ChordButton : public QPushButton {
@@ -35,6 +40,88 @@ public:
         return layout() ? layout()->sizeHint() : QPushButton::sizeHint();
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// Lays its items out left to right at their preferred sizes and starts a new line where the
+// next one would not fit, so that a row of chords never runs past a narrow panel.
+class WrappingRow : public QLayout {
+public:
+    WrappingRow(QWidget* parent, int spacing) : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(spacing);
+    }
+    ~WrappingRow() override {
+        while (QLayoutItem* item = WrappingRow::takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+    // Everything on one line.
+    QSize sizeHint() const override {
+        QSize size;
+        for (QLayoutItem* item : items_) {
+            const QSize hint = item->sizeHint();
+            size.setWidth(size.width() + (size.width() > 0 ? spacing() : 0) + hint.width());
+            size.setHeight(std::max(size.height(), hint.height()));
+        }
+        return size;
+    }
+    // One item per line.
+    QSize minimumSize() const override {
+        QSize size(0, 0);
+        for (QLayoutItem* item : items_)
+            size = size.expandedTo(item->sizeHint());
+        return size;
+    }
+
+private:
+    // Places the items within the rectangle's width (when `apply`), each as tall as its line;
+    // answers the height used.
+    int arrange(const QRect& rect, bool apply) const {
+        int y = rect.y();
+        QList<QLayoutItem*> line;
+        int lineWidth = 0;
+        int lineHeight = 0;
+        auto finishLine = [&] {
+            int x = rect.x();
+            for (QLayoutItem* item : line) {
+                const int width = item->sizeHint().width();
+                if (apply) item->setGeometry(QRect(x, y, width, lineHeight));
+                x += width + spacing();
+            }
+            y += lineHeight;
+        };
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const QSize hint = item->sizeHint();
+            if (!line.isEmpty() && lineWidth + spacing() + hint.width() > rect.width()) {
+                finishLine();
+                y += spacing();
+                line.clear();
+                lineWidth = 0;
+                lineHeight = 0;
+            }
+            lineWidth += (line.isEmpty() ? 0 : spacing()) + hint.width();
+            lineHeight = std::max(lineHeight, hint.height());
+            line.append(item);
+        }
+        if (!line.isEmpty()) finishLine();
+        return y - rect.y();
+    }
+
+    QList<QLayoutItem*> items_;
 };
 
 QString chordButtonStyle(bool highlighted) {
@@ -67,28 +154,32 @@ HarmonyPanel::HarmonyPanel(QWidget* parent, Variant variant) : QFrame(parent), v
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(8);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    // The Scale Finder's header is one line with the volume at its right; the dialog's footer
+    // is narrower on small windows, so its header wraps.
+    auto* headerBox = new QWidget(this);
+    QLayout* header = nullptr;
+    if (variant_ == Variant::ScaleFinder)
+        header = new QHBoxLayout(headerBox);
+    else
+        header = new WrappingRow(headerBox, HEADER_SPACING);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(HEADER_SPACING);
     title_ = plainLabel(variant_ == Variant::ScaleFinder ? "Scale Harmony" : "Harmonic Context",
-                        this, "font-weight: 700; font-size: 15px; color: #4c1d95;");
+                        headerBox, "font-weight: 700; font-size: 15px; color: #4c1d95;");
     header->addWidget(title_);
-    seventhsButton_ = new QPushButton(this);
+    seventhsButton_ = new QPushButton(headerBox);
     seventhsButton_->setObjectName("seventhsToggle");
     seventhsButton_->setStyleSheet(toggleStyle());
     seventhsButton_->setCursor(Qt::PointingHandCursor);
-    romanButton_ = new QPushButton(this);
+    romanButton_ = new QPushButton(headerBox);
     romanButton_->setObjectName("romanToggle");
     romanButton_->setStyleSheet(toggleStyle());
     romanButton_->setCursor(Qt::PointingHandCursor);
     header->addWidget(seventhsButton_);
     header->addWidget(romanButton_);
     relation_ = plainLabel({}, this, "color: #4b5563; font-size: 12px;");
-    if (variant_ == Variant::SelectionMenu) {
-        // One line less in the dialog's footer.
-        header->addSpacing(10);
-        header->addWidget(relation_);
-    }
-    header->addStretch();
+    // One line less in the dialog's footer.
+    if (variant_ == Variant::SelectionMenu) header->addWidget(relation_);
 
     volumeBox_ = new QWidget(this);
     auto* volume = new QHBoxLayout(volumeBox_);
@@ -104,9 +195,13 @@ HarmonyPanel::HarmonyPanel(QWidget* parent, Variant variant) : QFrame(parent), v
     volume->addWidget(volumeSlider_);
     volumeValue_ = plainLabel({}, volumeBox_, "color: #374151; min-width: 36px;");
     volume->addWidget(volumeValue_);
-    header->addWidget(volumeBox_);
-    volumeBox_->setVisible(variant_ == Variant::ScaleFinder);
-    layout->addLayout(header);
+    if (auto* line = qobject_cast<QHBoxLayout*>(header)) {
+        line->addStretch();
+        line->addWidget(volumeBox_);
+    } else {
+        volumeBox_->hide();
+    }
+    layout->addWidget(headerBox);
 
     if (variant_ == Variant::ScaleFinder) layout->addWidget(relation_);
 
@@ -116,9 +211,14 @@ HarmonyPanel::HarmonyPanel(QWidget* parent, Variant variant) : QFrame(parent), v
     contentLayout_->setSpacing(8);
     layout->addWidget(content_);
 
-    connect(seventhsButton_, &QPushButton::clicked, this,
-            [this] { setIncludeSevenths(!includeSevenths_); });
-    connect(romanButton_, &QPushButton::clicked, this, [this] { setShowRoman(!showRoman_); });
+    connect(seventhsButton_, &QPushButton::clicked, this, [this] {
+        setIncludeSevenths(!includeSevenths_);
+        Q_EMIT includeSeventhsToggled(includeSevenths_);
+    });
+    connect(romanButton_, &QPushButton::clicked, this, [this] {
+        setShowRoman(!showRoman_);
+        Q_EMIT showRomanToggled(showRoman_);
+    });
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int value) {
         chordVolume_ = value / 10.0;
         volumeValue_->setText(QString::number(value * 10) + "%");
@@ -145,12 +245,14 @@ void HarmonyPanel::setChordVolume(double volume) {
 }
 
 void HarmonyPanel::setIncludeSevenths(bool on) {
+    if (on == includeSevenths_) return;
     includeSevenths_ = on;
     updateToggleTexts();
     rebuild();
 }
 
 void HarmonyPanel::setShowRoman(bool on) {
+    if (on == showRoman_) return;
     showRoman_ = on;
     updateToggleTexts();
     rebuild();
@@ -207,14 +309,11 @@ void HarmonyPanel::rebuild() {
             chordGroup("Poly Scale Chords:", context.polyChords, false, false, false);
         if (variant_ == Variant::ScaleFinder) {
             auto* side = new QWidget(content_);
-            auto* row = new QHBoxLayout(side);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(24);
+            auto* row = new WrappingRow(side, GROUP_SPACING);
             inheritedGroup->setParent(side);
             polyGroup->setParent(side);
             row->addWidget(inheritedGroup);
             row->addWidget(polyGroup);
-            row->addStretch();
             contentLayout_->addWidget(side);
         } else {
             contentLayout_->addWidget(inheritedGroup);
@@ -223,9 +322,7 @@ void HarmonyPanel::rebuild() {
     } else {
         setMusicLabelText(relation_, {});
         auto* side = new QWidget(content_);
-        auto* row = new QHBoxLayout(side);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(24);
+        auto* row = new WrappingRow(side, GROUP_SPACING);
         if (context.scaleChord) {
             QWidget* group = chordGroup("Scale Chord:", {*context.scaleChord}, false, true, false);
             group->setParent(side);
@@ -240,7 +337,6 @@ void HarmonyPanel::rebuild() {
             cadence->setParent(side);
             row->addWidget(cadence);
         }
-        row->addStretch();
         contentLayout_->addWidget(side);
     }
     relation_->setVisible(!musicLabelPlainText(relation_).isEmpty());
@@ -257,12 +353,9 @@ QWidget* HarmonyPanel::chordGroup(const QString& heading, const std::vector<Harm
     layout->addWidget(title);
     if (highlightAll) {
         auto* row = new QWidget(group);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(6);
+        auto* rowLayout = new WrappingRow(row, CHORD_SPACING);
         for (const HarmonyChord& chord : chords)
             rowLayout->addWidget(chordButton(chord, true));
-        rowLayout->addStretch();
         layout->addWidget(row);
     } else {
         QWidget* row = chordRow(chords, labelled, highlightTonic);
@@ -275,9 +368,7 @@ QWidget* HarmonyPanel::chordGroup(const QString& heading, const std::vector<Harm
 QWidget* HarmonyPanel::chordRow(const std::vector<HarmonyChord>& chords, bool labelled,
                                 bool highlightTonic) {
     auto* row = new QWidget(content_);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = new WrappingRow(row, CHORD_SPACING);
     for (std::size_t i = 0; i < chords.size(); ++i) {
         const HarmonyChord& chord = chords[i];
         auto* cell = new QWidget(row);
@@ -301,7 +392,6 @@ QWidget* HarmonyPanel::chordRow(const std::vector<HarmonyChord>& chords, bool la
         cellLayout->addWidget(button);
         layout->addWidget(cell);
     }
-    layout->addStretch();
     return row;
 }
 

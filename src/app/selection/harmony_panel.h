@@ -21,8 +21,9 @@ namespace quendel::app {
 // chord; the owner plays it. Nothing is shown for a scale without harmony.
 //
 // Two uses: the Scale Finder's "Scale Harmony" panel with its "Chord Vol:" slider, and the
-// "Harmonic Context" of the selection dialog. The triads/sevenths and Roman/Nashville choices
-// live as long as the panel.
+// "Harmonic Context" of the selection dialog. The panel keeps its triads/sevenths and
+// Roman/Nashville choices and reports the user's clicks on them, so that an owner can keep them
+// in its mode's record and set them again when it builds the panel anew.
 class HarmonyPanel : public QFrame {
     Q_OBJECT
 public:
@@ -62,6 +63,9 @@ Q_SIGNALS:
     // The chord's long name in ASCII ("D Minor Triad").
     void chordClicked(const QString& chordName);
     void chordVolumeChanged(double volume);
+    // The user switched the toggles (not sent when the owner sets them).
+    void includeSeventhsToggled(bool on);
+    void showRomanToggled(bool on);
 
 private:
     void rebuild();

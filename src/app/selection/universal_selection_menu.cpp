@@ -36,6 +36,12 @@ namespace {
 constexpr int STRUM_PREVIEW_MS = 1000;
 constexpr int MIN_CHORD_CARD_WIDTH = 230;
 constexpr int MIN_SCALE_CARD_WIDTH = 330;
+// Below this size the help starts folded, so that the cards keep the room.
+constexpr QSize HELP_OPEN_MIN_SIZE(1100, 760);
+// Narrower than this, the dialog leaves less room around itself.
+constexpr int ROOMY_WIDTH = 1100;
+constexpr int OUTER_MARGIN = 20;
+constexpr int SMALL_OUTER_MARGIN = 8;
 
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -177,7 +183,7 @@ UniversalSelectionMenu::UniversalSelectionMenu(QWidget* anyWidgetOfWindow, Selec
     categories_ = shownCategories(mode_, defaultSelectionCategories(mode_));
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setContentsMargins(OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN);
     panel_ = new QFrame(this);
     panel_->setObjectName("selectionPanel");
     panel_->setStyleSheet("#selectionPanel { background: #ffffff; border-radius: 12px; }");
@@ -329,6 +335,8 @@ QWidget* UniversalSelectionMenu::buildHeader() {
     auto* info = new QVBoxLayout;
     info->setSpacing(4);
     categoryName_ = plainLabel({}, header, "font-size: 20px; font-weight: 700; color: #111827;");
+    // A long category name takes a second line on narrow windows.
+    categoryName_->setWordWrap(true);
     info->addWidget(categoryName_);
     categoryCount_ = plainLabel({}, header, "color: #6b7280; font-size: 12px;");
     info->addWidget(categoryCount_);
@@ -357,7 +365,10 @@ QWidget* UniversalSelectionMenu::buildHeader() {
     info->addLayout(displayLine);
     info->addStretch();
     row->addLayout(info, 1);
-    row->addWidget(buildHelpBox(), 2);
+    // Folded, the box keeps to its heading's size.
+    helpBox_ = buildHelpBox();
+    row->addWidget(helpBox_, 2, Qt::AlignTop);
+    headerRow_ = row;
     return header;
 }
 
@@ -366,11 +377,31 @@ QWidget* UniversalSelectionMenu::buildHelpBox() {
     box->setObjectName("helpBox");
     box->setStyleSheet("#helpBox { background: #eff6ff; border: 1px solid #bfdbfe;"
                        " border-radius: 8px; }");
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(12, 8, 12, 8);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(12, 8, 12, 8);
+    outer->setSpacing(3);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(plainLabel(scales_ ? "How to Find a Scale:" : "How to Find a Chord:", box,
+                               "font-weight: 700; color: #1e3a8a;"));
+    head->addStretch(1);
+    helpToggle_ = new QPushButton(box);
+    helpToggle_->setObjectName("helpToggle");
+    helpToggle_->setFlat(true);
+    helpToggle_->setCursor(Qt::PointingHandCursor);
+    helpToggle_->setStyleSheet("QPushButton { color: #2563eb; border: none; background:"
+                               " transparent; padding: 0 2px; }");
+    connect(helpToggle_, &QPushButton::clicked, this, [this] {
+        helpChoice_ = !helpShown();
+        refreshHelp();
+    });
+    head->addWidget(helpToggle_);
+    outer->addLayout(head);
+    helpPoints_ = new QWidget(box);
+    auto* layout = new QVBoxLayout(helpPoints_);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    layout->addWidget(plainLabel(scales_ ? "How to Find a Scale:" : "How to Find a Chord:", box,
-                                 "font-weight: 700; color: #1e3a8a;"));
+    outer->addWidget(helpPoints_);
 
     std::vector<std::vector<HelpPoint>> points;
     if (scales_) {
@@ -405,7 +436,7 @@ QWidget* UniversalSelectionMenu::buildHelpBox() {
         QString html = QStringLiteral("&bull; ");
         for (const HelpPoint& point : line)
             html += "<b>" + point.lead.toHtmlEscaped() + "</b> " + helpHtml(point.text) + " ";
-        auto* label = new QLabel(html.trimmed(), box);
+        auto* label = new QLabel(html.trimmed(), helpPoints_);
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         label->setStyleSheet(QString("color: #1e40af; font-size: %1px;").arg(HELP_PIXELS));
@@ -502,6 +533,7 @@ void UniversalSelectionMenu::open(const SelectionRequest& request) {
     refreshFooter();
 
     if (parentWidget()) setGeometry(parentWidget()->rect());
+    fitToSize();
     show();
     raise();
     setFocus();
@@ -511,6 +543,10 @@ void UniversalSelectionMenu::closeMenu() {
     if (!isVisible()) return;
     hide();
     Q_EMIT closed();
+}
+
+QWidget* UniversalSelectionMenu::cardArea() const {
+    return cardScroll_->viewport();
 }
 
 SelectionCard* UniversalSelectionMenu::card(const QString& name) const {
@@ -696,6 +732,27 @@ void UniversalSelectionMenu::refreshFooter() {
     }
 }
 
+bool UniversalSelectionMenu::helpShown() const {
+    if (helpChoice_) return *helpChoice_;
+    return width() >= HELP_OPEN_MIN_SIZE.width() && height() >= HELP_OPEN_MIN_SIZE.height();
+}
+
+void UniversalSelectionMenu::fitToSize() {
+    const bool roomy = width() >= ROOMY_WIDTH;
+    // The top keeps its margin: the dialog lies over the window's menu bar too.
+    const int margin = roomy ? OUTER_MARGIN : SMALL_OUTER_MARGIN;
+    layout()->setContentsMargins(margin, OUTER_MARGIN, margin, margin);
+    refreshHelp();
+}
+
+void UniversalSelectionMenu::refreshHelp() {
+    const bool shown = helpShown();
+    helpPoints_->setVisible(shown);
+    headerRow_->setStretchFactor(helpBox_, shown ? 2 : 0);
+    helpToggle_->setText(shown ? QString::fromUtf8("Hide ▲") : QString::fromUtf8("Show ▼"));
+    helpToggle_->setToolTip(shown ? "Hide the help" : "Show the help");
+}
+
 void UniversalSelectionMenu::setRoot(const std::string& root) {
     root_ = root;
     refreshRootControls();
@@ -763,10 +820,12 @@ void UniversalSelectionMenu::keyPressEvent(QKeyEvent* event) {
 
 bool UniversalSelectionMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
-        if (watched == parentWidget())
+        if (watched == parentWidget()) {
             setGeometry(parentWidget()->rect());
-        else if (watched == cardScroll_->viewport())
+            fitToSize();
+        } else if (watched == cardScroll_->viewport()) {
             layoutCards();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -102,6 +103,9 @@ public:
     int selectedCategory() const { return category_; }
     bool useSymbols() const { return useSymbols_; }
     int resultsPerFret() const { return resultsPerFret_; }
+    // The help box's points: folded on small windows until the user opens them; the user's
+    // choice then holds for as long as the dialog is kept.
+    bool helpShown() const;
 
     // The widgets, for the owner's tests.
     QPushButton* acceptButton() const { return accept_; }
@@ -110,6 +114,9 @@ public:
     QComboBox* rootBox() const { return rootBox_; }
     QLineEdit* resultsPerFretField() const { return resultsField_; }
     QPushButton* symbolsButton() const { return symbols_; }
+    QPushButton* helpToggle() const { return helpToggle_; }
+    // The visible part of the card grid.
+    QWidget* cardArea() const;
     QPushButton* arpeggioButton() const { return arpeggio_; }
     QPushButton* strumButton() const { return strum_; }
     HarmonyPanel* harmonicContext() const { return harmony_; }
@@ -147,6 +154,9 @@ private:
     void refreshRootControls();
     void refreshHeader();
     void refreshFooter();
+    // The margins and the help follow the dialog's size.
+    void fitToSize();
+    void refreshHelp();
     void setRoot(const std::string& root);
     void toggleAccidentals();
     void playScaleOver(const QString& chordName);
@@ -167,6 +177,7 @@ private:
     std::optional<std::string> staged_;
     bool previewPlaying_ = false;
     bool useSymbols_ = false;
+    std::optional<bool> helpChoice_;
 
     QFrame* panel_ = nullptr;
     QLabel* title_ = nullptr;
@@ -181,6 +192,10 @@ private:
     QLabel* categoryCount_ = nullptr;
     QLabel* selectedRoot_ = nullptr;
     QPushButton* symbols_ = nullptr;
+    QPushButton* helpToggle_ = nullptr;
+    QHBoxLayout* headerRow_ = nullptr;
+    QWidget* helpBox_ = nullptr;
+    QWidget* helpPoints_ = nullptr;
     QScrollArea* cardScroll_ = nullptr;
     QWidget* cardHost_ = nullptr;
     QGridLayout* cardGrid_ = nullptr;

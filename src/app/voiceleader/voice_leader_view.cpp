@@ -851,6 +851,9 @@ void VoiceLeaderView::onFrameChanged(FrameChange change) {
     case FrameChange::SelectedCopedent:
         refresh();
         break;
+    case FrameChange::Favorites:
+        refreshTablature();
+        break;
     default:
         break;
     }

@@ -6,8 +6,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quendel::app {
 
@@ -43,8 +47,25 @@ QGridLayout* cardGridLayout(QWidget* host) {
 void resetCardGrid(QGridLayout* grid, int columns) {
     while (QLayoutItem* item = grid->takeAt(0))
         delete item;
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < std::max({2, columns, grid->columnCount()}); ++c)
         grid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void showPageFromTop(QWidget* header) {
+    QScrollArea* area = nullptr;
+    for (QWidget* w = header->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(header)) return;
+    // Places as they will be drawn: the layouts between the page and the header settle first.
+    QList<QWidget*> chain;
+    for (QWidget* w = header->parentWidget(); w && w != area->viewport(); w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain)
+        if (w->layout()) w->layout()->activate();
+    const int top = header->mapTo(area->widget(), QPoint(0, 0)).y();
+    const int bottom = top + header->height();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bottom <= area->viewport()->height() ? 0 : top);
 }
 
 QString fromStd(std::string_view text) {

@@ -23,9 +23,13 @@ QVBoxLayout* modePageLayout(QWidget* view);
 // The grid the result cards of a view stand in, on `host`.
 QGridLayout* cardGridLayout(QWidget* host);
 
-// Empties the card grid (the cards stay, unplaced) and shares its width among `columns` of its
-// two columns.
+// Empties the card grid (the cards stay, unplaced) and shares its width among its first
+// `columns` columns.
 void resetCardGrid(QGridLayout* grid, int columns);
+
+// Scrolls the page `header` stands on (the scroll area around a mode view) back to its top, or
+// only as far down as `header` needs to be wholly in sight: new results start there.
+void showPageFromTop(QWidget* header);
 
 // Text from the core (UTF-8) as a QString.
 QString fromStd(std::string_view text);

@@ -81,6 +81,8 @@ std::size_t runDecipher(AppFrame& frame) {
         logMessage(std::string("ChordDecipher: ") + e.what());
         results.clear();
     }
+    for (Voicing& reading : results)
+        reading.id = decipherEntryId(reading);
     const std::size_t count = results.size();
     frame.updateDecipher(
         [&](DecipherState& record) { record.decipherResults = std::move(results); });
@@ -88,8 +90,19 @@ std::size_t runDecipher(AppFrame& frame) {
     return count;
 }
 
-bool isDecipherResultSelected(const AppFrame& frame, const Voicing& exportForm) {
-    return frame.isInPdfList(exportForm);
+std::string decipherEntryId(const Voicing& reading) {
+    const auto joined = [](const std::vector<std::string>& ids) {
+        std::string out;
+        for (const auto& id : ids)
+            out += id;
+        return out;
+    };
+    return "decipher-" + std::to_string(reading.fret) + "-" + joined(reading.pedalCombo) + "-" +
+           joined(reading.leverCombo) + "-" + joined(reading.mecCombo);
+}
+
+bool isDecipherResultSelected(const AppFrame& frame, const Voicing& reading) {
+    return frame.isInPdfList(reading);
 }
 
 DecipherChangeWatch::DecipherChangeWatch(const AppFrame& frame)

@@ -49,13 +49,19 @@ std::vector<int> decipherStringOrder(const Copedent& copedent, bool reversed);
 // and the caller runs `runDecipher` once the screen has repainted.
 bool beginDecipher(AppFrame& frame);
 
-// Names the picked notes on the selected copedent and stores the readings, best first. Tells
-// the player when nothing was found. Answers the number of readings.
+// Names the picked notes on the selected copedent and stores the readings, best first, each
+// with its `decipherEntryId`. Tells the player when nothing was found. Answers the number of
+// readings.
 std::size_t runDecipher(AppFrame& frame);
 
-// Whether the chord PDF list holds a reading: the same fret, pedals, levers (as ordered lists)
-// and chord name.
-bool isDecipherResultSelected(const AppFrame& frame, const Voicing& exportForm);
+// The id a reading carries into the chord PDF list: its fret and the controls as they were
+// engaged ("decipher-0--LKL-"). The card's export form keeps it whatever strings the player
+// mutes, though the controls it names then change.
+std::string decipherEntryId(const Voicing& reading);
+
+// Whether the chord PDF list holds the reading (or its export form): the same copedent, id and
+// chord name.
+bool isDecipherResultSelected(const AppFrame& frame, const Voicing& reading);
 
 // Notices, while the view is shown, that another copedent was selected since it last looked,
 // and then puts the whole record back to its initial values. The reference is taken when the

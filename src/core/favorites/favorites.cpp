@@ -1,6 +1,7 @@
 #include "core/favorites/favorites.h"
 
 #include "core/favorites/favorite_id.h"
+#include "core/favorites/favorites_changes.h"
 #include "core/store/stored_value.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
@@ -363,6 +364,7 @@ bool writeCollections(KeyValueStore& store, const Json& collections,
         log("Failed to save favorite chords: " + write.result.error);
         return false;
     }
+    notifyFavoritesChanged(store);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/frame/app_frame.h"
 
 #include "core/copedent/default_copedents.h"
+#include "core/favorites/favorites_changes.h"
 #include "core/store/stored_value.h"
 #include "core/util/log.h"
 #include "core/voiceleader/voice_leader_operations.h"
@@ -10,7 +11,17 @@
 namespace quendel {
 
 AppFrame::AppFrame(KeyValueStore& store, ToastFn toast)
-    : selectedCopedent(DEFAULT_COPEDENTS().front()), store_(store), toast_(std::move(toast)) {}
+    : selectedCopedent(DEFAULT_COPEDENTS().front()), store_(store), toast_(std::move(toast)) {
+    // Favourites are written by free operations on the store: the frame passes on those that
+    // reach its own store.
+    favoritesListener_ = addFavoritesChangeListener([this](const KeyValueStore& written) {
+        if (&written == &store_) notify(FrameChange::Favorites);
+    });
+}
+
+AppFrame::~AppFrame() {
+    removeFavoritesChangeListener(favoritesListener_);
+}
 
 void AppFrame::start() {
     customCopedents.clear();
@@ -41,6 +52,8 @@ void AppFrame::start() {
     restoreLastSelected();
     notify(FrameChange::CustomCopedents);
     notify(FrameChange::SelectedCopedent);
+    // The store may have been replaced as a whole (a restore): the favourites with it.
+    notify(FrameChange::Favorites);
 }
 
 std::vector<Copedent> AppFrame::allCopedents() const {
@@ -156,7 +169,17 @@ void AppFrame::resetCurrentMode() {
         updateVoiceLeader([this](VoiceLeaderState& s) { resetMeasureGrid(s, voiceLeader); });
 }
 
+namespace {
+
+std::string copedentIdOf(const Voicing& v) {
+    return v.selectedCopedent ? v.selectedCopedent->id : std::string();
+}
+
+} // namespace
+
 bool samePdfEntry(const Voicing& a, const Voicing& b) {
+    // The same place on another copedent is another chord.
+    if (copedentIdOf(a) != copedentIdOf(b)) return false;
     // A result id names fret, controls and position only, so two chords' results at the same
     // place share it: the chord name tells them apart.
     if (a.id || b.id) return a.id == b.id && a.chordName == b.chordName;

@@ -33,6 +33,8 @@ enum class FrameChange {
     DecipherState,
     ScaleFinderState,
     VoiceLeaderState,
+    // The favourites in the frame's store were written (by any view or dialog) or read afresh.
+    Favorites,
 };
 
 // Everything that outlives one mode: the selected copedent and the user's copedents, the four
@@ -40,6 +42,9 @@ enum class FrameChange {
 class AppFrame {
 public:
     AppFrame(KeyValueStore& store, ToastFn toast);
+    ~AppFrame();
+    AppFrame(const AppFrame&) = delete;
+    AppFrame& operator=(const AppFrame&) = delete;
 
     // Reads the user's copedents and restores the last selection.
     void start();
@@ -139,10 +144,11 @@ private:
     std::function<void()> stopOperation_;
     std::function<void()> resetOperation_;
     std::vector<std::function<void(FrameChange)>> listeners_;
+    int favoritesListener_ = 0;
 };
 
-// Two chord-list entries are the same entry: by `id` when they have one, otherwise by fret,
-// pedals, levers and chord name.
+// Two chord-list entries are the same entry: on the same copedent, by `id` and chord name when
+// they have an id, otherwise by fret, pedals, levers and chord name.
 bool samePdfEntry(const Voicing& a, const Voicing& b);
 
 } // namespace quendel

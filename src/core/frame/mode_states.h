@@ -63,6 +63,10 @@ struct ScaleFinderState {
     double scaleVolume = 0.4;
     double chordVolume = 0.8;
     std::optional<bool> useSharpsOverride;
+    // The harmony panel: seventh chords instead of triads, Roman numerals instead of Nashville
+    // numbers.
+    bool harmonyIncludeSevenths = false;
+    bool harmonyShowRoman = true;
 };
 
 // A scale chosen for the scale chart.

@@ -62,12 +62,18 @@ TabPreviewModel tabPreviewModel(const Voicing& voicing, const Copedent& copedent
 }
 
 std::string pdfItemKey(const Voicing& voicing) {
-    if (voicing.id) return *voicing.id;
-    std::string key = std::to_string(voicing.fret) + "|";
-    for (const auto* ids : {&voicing.pedalCombo, &voicing.leverCombo}) {
-        for (const auto& id : *ids)
-            key += id + ",";
-        key += "|";
+    // What tells two entries apart (samePdfEntry): the copedent, then the id or the place, and
+    // the chord name.
+    std::string key = (voicing.selectedCopedent ? voicing.selectedCopedent->id : "") + "|";
+    if (voicing.id) {
+        key += *voicing.id + "|";
+    } else {
+        key += std::to_string(voicing.fret) + "|";
+        for (const auto* ids : {&voicing.pedalCombo, &voicing.leverCombo}) {
+            for (const auto& id : *ids)
+                key += id + ",";
+            key += "|";
+        }
     }
     return key + voicing.chordName.value_or("");
 }

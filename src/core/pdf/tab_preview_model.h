@@ -34,8 +34,8 @@ TabPreviewModel tabPreviewModel(const Voicing& voicing, const Copedent& copedent
                                 const std::vector<int>& maskedStrings,
                                 std::string_view noteDisplayMode, bool useSymbols);
 
-// A stable key of a chord-list entry for the play buttons: its id, or its fret, controls and
-// name when it has none.
+// A stable key of a chord-list entry for the play buttons: its copedent, its id (or its fret and
+// controls when it has none) and its chord name.
 std::string pdfItemKey(const Voicing& voicing);
 
 } // namespace quendel

@@ -83,12 +83,11 @@ bool ScaleNeckWatch::check(AppFrame& frame) {
     const ScaleFinderState& state = frame.scaleFinderState;
     Inputs inputs{toJson(frame.selectedCopedent).dump(), state.selectedRoot, state.selectedScale,
                   scaleFinderControls(state)};
-    if (last_ && *last_ == inputs) return false;
+    if (last_ && *last_ == inputs && state.notesOnFretboard == stored_) return false;
     // Taken before the record changes, so the change notice this causes finds nothing new.
     last_ = std::move(inputs);
-    std::vector<ScalePosition> notes = computeScaleNeck(frame.selectedCopedent, state);
-    frame.updateScaleFinder(
-        [&](ScaleFinderState& record) { record.notesOnFretboard = std::move(notes); });
+    stored_ = computeScaleNeck(frame.selectedCopedent, state);
+    frame.updateScaleFinder([&](ScaleFinderState& record) { record.notesOnFretboard = stored_; });
     return true;
 }
 
@@ -105,6 +104,46 @@ bool toggleScaleControl(AppFrame& frame, ControlKind kind, const std::string& id
         state.activeMechanisms = outcome.controls.mechanisms;
     });
     return true;
+}
+
+bool releaseControlsNotOnCopedent(AppFrame& frame) {
+    const Copedent& copedent = frame.selectedCopedent;
+    const EngagedControls before = scaleFinderControls(frame.scaleFinderState);
+    auto offered = [&](ControlKind kind, const IdList& ids) {
+        const std::vector<const Control*> controls = offeredControls(copedent, kind);
+        IdList kept;
+        for (const std::string& id : ids)
+            if (std::any_of(controls.begin(), controls.end(),
+                            [&](const Control* c) { return c->id == id; }))
+                kept.push_back(id);
+        return kept;
+    };
+    EngagedControls after{offered(ControlKind::Pedal, before.pedals),
+                          offered(ControlKind::Lever, before.levers),
+                          offered(ControlKind::Mechanism, before.mechanisms)};
+    std::string message = releasedControlsMessage(copedent.name);
+    // A mechanism may combine with other controls on this copedent than on the last one.
+    if (!isFullCombinationValid(after.pedals, after.levers, after.mechanisms, copedent).valid) {
+        after = {};
+        message = releasedImpossibleControlsMessage(copedent.name);
+    }
+    if (after == before) return false;
+    frame.updateScaleFinder([&](ScaleFinderState& state) {
+        state.activePedals = after.pedals;
+        state.activeLevers = after.levers;
+        state.activeMechanisms = after.mechanisms;
+    });
+    frame.toast(message, "info");
+    return true;
+}
+
+std::string releasedControlsMessage(std::string_view copedentName) {
+    return "The pedals and levers not on " + std::string(copedentName) + " were released.";
+}
+
+std::string releasedImpossibleControlsMessage(std::string_view copedentName) {
+    return "The pedals and levers were released: they cannot be engaged together on " +
+           std::string(copedentName) + ".";
 }
 
 void storeScaleSelection(AppFrame& frame, const std::string& root, const std::string& scale) {
@@ -222,6 +261,18 @@ void showOnlySelectedScale(AppFrame& frame) {
 void chooseScale(AppFrame& frame, const std::string& scale) {
     if (frame.scaleFinderState.selectedScale == scale) return;
     frame.updateScaleFinder([&](ScaleFinderState& state) { state.selectedScale = scale; });
+}
+
+// --- the harmony panel ---
+
+void setHarmonyIncludeSevenths(AppFrame& frame, bool on) {
+    if (on == frame.scaleFinderState.harmonyIncludeSevenths) return;
+    frame.updateScaleFinder([&](ScaleFinderState& state) { state.harmonyIncludeSevenths = on; });
+}
+
+void setHarmonyShowRoman(AppFrame& frame, bool on) {
+    if (on == frame.scaleFinderState.harmonyShowRoman) return;
+    frame.updateScaleFinder([&](ScaleFinderState& state) { state.harmonyShowRoman = on; });
 }
 
 // --- playback settings ---

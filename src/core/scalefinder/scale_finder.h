@@ -28,7 +28,8 @@ std::vector<ScalePosition> computeScaleNeck(const Copedent& copedent,
                                             const ScaleFinderState& state);
 
 // Recomputes the neck whenever the copedent, the root, the scale or an engaged control differs
-// from what it was last computed for (the first check always computes).
+// from what it was last computed for, or the record no longer holds the neck it stored (a
+// reset); the first check always computes.
 class ScaleNeckWatch {
 public:
     // Answers true when it stored a new neck in the record.
@@ -43,12 +44,23 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     std::optional<Inputs> last_;
+    std::vector<ScalePosition> stored_;
 };
 
 // Engages or releases a control. An impossible combination is refused with an error toast and
 // the lists stay as they are. Answers true when the record changed (the view's watch then
 // recomputes the neck).
 bool toggleScaleControl(AppFrame& frame, ControlKind kind, const std::string& id);
+
+// A copedent change: releases the engaged controls the selected copedent does not offer (a
+// pedal or mechanism it lacks, a knee lever it lacks or has not activated). When what is left
+// cannot be engaged together on it, everything is released. Any release is told with an info
+// toast. Answers true when the record changed.
+bool releaseControlsNotOnCopedent(AppFrame& frame);
+
+// The toasts of that release, ASCII.
+std::string releasedControlsMessage(std::string_view copedentName);
+std::string releasedImpossibleControlsMessage(std::string_view copedentName);
 
 // The selection dialog's answer: the root and the scale only; a list handed over from a chord
 // stays.
@@ -112,6 +124,11 @@ std::string chordContextLine(std::string_view chord);
 void showOnlySelectedScale(AppFrame& frame);
 // A radio button of the list.
 void chooseScale(AppFrame& frame, const std::string& scale);
+
+// --- the harmony panel ---
+
+void setHarmonyIncludeSevenths(AppFrame& frame, bool on);
+void setHarmonyShowRoman(AppFrame& frame, bool on);
 
 // --- playback settings ---
 

@@ -4,6 +4,7 @@
 #include "app/frame/frame_model.h"
 #include "app/frame/frame_view.h"
 #include "core/copedent/copedent_library.h"
+#include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
 
 #include <QApplication>
@@ -116,6 +117,58 @@ TEST_F(CopedentEditorViewTest, OpenNotesShowMusicSymbolsAndAreMarkedWhenInvalid)
     view.rightButton()->click();
     EXPECT_EQ(toasts.last(), "String 2 has no valid open note.");
     EXPECT_EQ(view.editor().currentPage, 1);
+}
+
+// The rectangle of a widget of the page in the page's coordinates.
+QRect onPage(const QWidget* widget, const QWidget* page) {
+    return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(CopedentEditorViewTest, PedalAndLeverColumnsKeepTheirPlacesForAnyCount) {
+    struct Case {
+        int pedals;
+        int levers;
+    };
+    const Case cases[] = {{0, 0}, {0, 3}, {3, 0}, {int(kMaxEditorPedals), 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pedals << " pedals, " << c.levers << " levers");
+        Copedent copedent = DEFAULT_COPEDENTS()[0];
+        copedent.pedals.clear();
+        for (int i = 1; i <= c.pedals; ++i) {
+            Control pedal;
+            pedal.id = pedal.name = "P" + std::to_string(i);
+            copedent.pedals.push_back(pedal);
+        }
+        for (std::size_t i = 0; i < copedent.kneeLevers.size(); ++i)
+            copedent.kneeLevers[i].active = int(i) < c.levers;
+        CopedentEditor editor(copedent);
+        QWidget window;
+        window.resize(2400, 1000);
+        auto* page = new CopedentDefinitionPage(editor, &window);
+        page->resize(window.size());
+        window.show();
+        settle();
+
+        auto* pedalHead = page->findChild<QWidget*>("pedalHead");
+        auto* leverHead = page->findChild<QWidget*>("leverHead");
+        auto* addPedal = page->findChild<QPushButton*>("addPedal");
+        ASSERT_TRUE(pedalHead && leverHead && addPedal);
+        const QRect pedals = onPage(pedalHead, page);
+        const QRect levers = onPage(leverHead, page);
+        EXPECT_FALSE(pedals.intersects(levers));
+        EXPECT_LE(pedals.right(), levers.left());
+        // Nothing lies over the pedals' + button: a click there reaches it.
+        EXPECT_EQ(page->childAt(onPage(addPedal, page).center()), addPedal);
+
+        // Every change column stands under its group's head.
+        auto inside = [](const QRect& head, const QRect& cell) {
+            return head.left() <= cell.center().x() && cell.center().x() <= head.right();
+        };
+        for (const Control& pedal : editor.pedals)
+            EXPECT_TRUE(inside(pedals, onPage(page->changeCell(pedal.id, 1), page))) << pedal.id;
+        for (const Control* lever : editor.activeLevers())
+            EXPECT_TRUE(inside(levers, onPage(page->changeCell(lever->id, 1), page))) << lever->id;
+    }
 }
 
 } // namespace

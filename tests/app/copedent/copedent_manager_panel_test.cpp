@@ -3,6 +3,7 @@
 #include "app/dialogs/conflict_resolution_dialog.h"
 #include "app/dialogs/export_metadata_dialog.h"
 #include "app/frame/frame_model.h"
+#include "app/frame/frame_view.h"
 #include "app/host/platform.h"
 #include "app/support/dialogs.h"
 #include "core/copedent/cop_file.h"
@@ -12,12 +13,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +143,67 @@ TEST_F(CopedentManagerPanelTest, CreateNewOpensTheEditorAndKeepsTheChoiceOnTheSe
     EXPECT_EQ(model.frame().currentAppView, "copedentEditor");
     EXPECT_FALSE(model.frame().copedentBeingEdited);
     EXPECT_EQ(panel.selector()->currentIndex(), 0);
+}
+
+void press(QWidget* target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void wheel(QWidget* target, int steps) {
+    const QPointF at(5, 5);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(CopedentManagerPanelTest, KeysAndTheWheelPassOverCreateNewWithoutOpeningTheEditor) {
+    CopedentManagerPanel panel(model);
+    QComboBox* selector = panel.selector();
+    const int createNew = selector->count() - 1;
+    const std::string first = model.frame().selectedCopedent.id;
+
+    press(selector, Qt::Key_End);
+    EXPECT_EQ(model.frame().currentAppView, "main");
+    EXPECT_EQ(selector->currentIndex(), createNew);
+    EXPECT_EQ(model.frame().selectedCopedent.id, first);
+    // Leaving it unchosen shows the selected copedent again.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(selector, &out);
+    EXPECT_EQ(selector->currentIndex(), 0);
+
+    // Moving onto a copedent still chooses it; moving on to "Create New..." does not open.
+    press(selector, Qt::Key_End);
+    press(selector, Qt::Key_Up);
+    EXPECT_EQ(model.frame().selectedCopedent.id, DEFAULT_COPEDENTS().back().id);
+    press(selector, Qt::Key_Down);
+    EXPECT_EQ(model.frame().currentAppView, "main");
+    wheel(selector, -1);
+    EXPECT_EQ(selector->currentIndex(), createNew - 1);
+    wheel(selector, 1);
+    EXPECT_EQ(selector->currentIndex(), createNew);
+    EXPECT_EQ(model.frame().currentAppView, "main");
+
+    // Enter on it is a choice.
+    press(selector, Qt::Key_Return);
+    EXPECT_EQ(model.frame().currentAppView, "copedentEditor");
+    EXPECT_FALSE(model.frame().copedentBeingEdited);
+}
+
+TEST_F(CopedentManagerPanelTest, EveryModesChoiceOpensTheEditorOnlyWhenChosen) {
+    for (const char* mode : {kModeFinder, kModeScaleFinder, kModeDecipher, kModeVoiceLeader}) {
+        SCOPED_TRACE(mode);
+        model.frame().switchMode(mode);
+        FrameView frame(model);
+        auto* panel = frame.currentModeView()->findChild<CopedentManagerPanel*>();
+        ASSERT_NE(panel, nullptr);
+        press(panel->selector(), Qt::Key_End);
+        EXPECT_EQ(model.frame().currentAppView, "main");
+        press(panel->selector(), Qt::Key_Enter);
+        EXPECT_EQ(model.frame().currentAppView, "copedentEditor");
+        handleCancelCopedentCreation(model.frame());
+        ASSERT_EQ(model.frame().currentAppView, "main");
+    }
 }
 
 TEST_F(CopedentManagerPanelTest, ImportsAFileThroughTheConflictDialogAndExportsIt) {

@@ -5,6 +5,7 @@
 #include "app/decipher/engaged_controls_panel.h"
 #include "app/favorites/star_toggle_button.h"
 #include "app/frame/frame_model.h"
+#include "app/frame/frame_view.h"
 #include "app/fretboard/fretboard_visualizer.h"
 #include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quendel::app {
@@ -126,6 +128,63 @@ TEST_F(DecipherView, DecipheringShowsOneCardPerReading) {
         first->exportButton()->click();
         ASSERT_EQ(model.frame().pdfExportList.size(), 1u);
         EXPECT_EQ(model.frame().pdfExportList.front().chordName, results[1].chordName);
+    }
+}
+
+TEST_F(DecipherView, AListedCardKeepsItsMarkWhenTheLeverStringIsMuted) {
+    ChordDecipherView view(model);
+    view.fretField()->setValue(0);
+    view.controlsPanel()->checkBox("LKL")->click();
+    for (int s : {4, 5, 6})
+        chip(view, s)->click();
+    view.decipher();
+    waitUntil([&] { return !view.isBusy(); });
+    ASSERT_FALSE(view.cards().isEmpty());
+    FretboardVisualizer* card = view.cards().front();
+    const QString selected = QString::fromUtf8("\u2713 Selected");
+
+    // String 4 carries the lever: muted, the card's export form names no lever.
+    ASSERT_TRUE(card->toggleString(4));
+    card->exportButton()->click();
+    ASSERT_EQ(model.frame().pdfExportList.size(), 1u);
+    EXPECT_EQ(card->exportButton()->text(), selected);
+    card->exportButton()->click();
+    EXPECT_TRUE(model.frame().pdfExportList.empty());
+    EXPECT_EQ(card->exportButton()->text(), "Export to PDF");
+
+    // Listed with every string, then muted: still listed, and the press takes it out.
+    ASSERT_TRUE(card->toggleString(4));
+    card->exportButton()->click();
+    ASSERT_TRUE(card->toggleString(4));
+    EXPECT_EQ(card->exportButton()->text(), selected);
+    card->exportButton()->click();
+    EXPECT_TRUE(model.frame().pdfExportList.empty());
+}
+
+TEST_F(DecipherView, WideWindowsLayTheReadingsOutInThreeOrMoreColumns) {
+    model.frame().switchMode(kModeDecipher);
+    FrameView window(model);
+    window.show();
+    auto* view = qobject_cast<ChordDecipherView*>(window.currentModeView());
+    ASSERT_NE(view, nullptr);
+    for (int s : {3, 4, 5, 6})
+        chip(*view, s)->click();
+    view->decipher();
+    waitUntil([&] { return !view->isBusy(); });
+    ASSERT_GE(view->cards().size(), 4);
+    for (const auto& [size, columns] :
+         {std::pair{QSize(1024, 700), 1}, {QSize(1920, 1040), 3}, {QSize(2560, 1440), 4}}) {
+        window.resize(size);
+        const auto cards = view->cards();
+        const auto inFirstRow = [&] {
+            return int(std::count_if(cards.begin(), cards.end(), [&](FretboardVisualizer* card) {
+                return card->y() == cards.front()->y();
+            }));
+        };
+        waitUntil([&] { return inFirstRow() == columns; }, 1000);
+        EXPECT_EQ(inFirstRow(), columns) << size.width();
+        for (FretboardVisualizer* card : cards)
+            EXPECT_LE(card->mapTo(&window, QPoint(card->width(), 0)).x(), window.width());
     }
 }
 

@@ -3,12 +3,17 @@
 #include "app/support/dialogs.h"
 #include "app/support/wait.h"
 
+#include "app/favorites/favorite_chords_manager.h"
+#include "app/favorites/star_toggle_button.h"
 #include "app/finder/interval_filter_checkboxes.h"
 #include "app/frame/frame_model.h"
+#include "app/frame/frame_view.h"
 #include "app/fretboard/fretboard_visualizer.h"
 #include "app/selection/universal_selection_menu.h"
 #include "app/widgets/interval_display_toggle.h"
 #include "core/engine/chord_cache.h"
+#include "core/favorites/favorites_file.h"
+#include "core/finder/result_grid.h"
 #include "core/finder/result_sorting.h"
 #include "core/util/log.h"
 
@@ -19,10 +24,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -124,6 +132,71 @@ TEST_F(FinderView, ASearchFromTheDialogFillsTheGrid) {
     view.selectionMenu()->closeMenu();
 }
 
+TEST_F(FinderView, ResultsChosenInTheDialogStartAtTheirHeader) {
+    FrameView window(model);
+    window.resize(1024, 660);
+    window.show();
+    auto* view = qobject_cast<ChordFinderView*>(window.currentModeView());
+    ASSERT_NE(view, nullptr);
+    QScrollArea* page = nullptr;
+    for (QWidget* w = view->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(page, nullptr);
+    int shown = 0;
+    QObject::connect(view, &ChordFinderView::resultsShown, [&](int, int) { ++shown; });
+    const auto choose = [&](const std::string& type) {
+        const int before = shown;
+        view->openSearchDialog();
+        view->selectionMenu()->acceptItem(type);
+        waitUntil([&] { return !view->isSearching() && shown > before; });
+        waitUntil([] { return false; }, 50);
+    };
+
+    choose("Major Triad");
+    view->buildAllCards();
+    // The player reads down the results, a card's button in hand.
+    page->verticalScrollBar()->setValue(2000);
+    ASSERT_GT(page->verticalScrollBar()->value(), 1000);
+    view->cards().back()->exportButton()->setFocus();
+
+    choose("Minor 7");
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+    const QRect header(view->resultsHeader()->mapTo(page->viewport(), QPoint(0, 0)),
+                       view->resultsHeader()->size());
+    EXPECT_TRUE(page->viewport()->rect().contains(header)) << header.y();
+    EXPECT_EQ(window.focusWidget(), view->searchButton());
+}
+
+TEST_F(FinderView, WideWindowsLayTheCardsOutInThreeOrMoreColumns) {
+    FrameView window(model);
+    window.show();
+    auto* view = qobject_cast<ChordFinderView*>(window.currentModeView());
+    ASSERT_NE(view, nullptr);
+    search(*view, "E", "Major Triad");
+    struct Case {
+        QSize window;
+        int columns;
+    };
+    for (const Case& c : {Case{{1024, 700}, 1}, Case{{1400, 1000}, 2}, Case{{1920, 1040}, 3},
+                          Case{{2560, 1440}, 4}}) {
+        window.resize(c.window);
+        const auto cards = view->cards();
+        const auto inFirstRow = [&] {
+            return int(std::count_if(cards.begin(), cards.end(), [&](FretboardVisualizer* card) {
+                return card->y() == cards.front()->y();
+            }));
+        };
+        waitUntil([&] { return inFirstRow() == c.columns; }, 1000);
+        EXPECT_EQ(inFirstRow(), c.columns) << c.window.width();
+        for (FretboardVisualizer* card : cards) {
+            // Nothing reaches past the page.
+            EXPECT_LE(card->mapTo(&window, QPoint(card->width(), 0)).x(), window.width())
+                << c.window.width();
+            EXPECT_LE(card->width(), RESULT_CARD_MAX_WIDTH);
+        }
+    }
+}
+
 TEST_F(FinderView, SortingReordersTheSameCardsAndIsRemembered) {
     ChordFinderView view(model);
     search(view, "E", "Major Triad");
@@ -182,6 +255,39 @@ TEST_F(FinderView, RemovingAFavouriteAsksFirst) {
     view.toggleFavorite(voicing);
     EXPECT_EQ(toasts.back(), "Chord removed from favorites");
     EXPECT_FALSE(card->isFavorite());
+}
+
+TEST_F(FinderView, StarsFollowEveryChangeOfTheFavourites) {
+    ChordFinderView view(model);
+    search(view, "E", "Major Triad");
+    FretboardVisualizer* card = view.cards().front();
+    const Copedent& copedent = model.frame().selectedCopedent;
+    card->starButton()->click();
+    ASSERT_TRUE(card->isFavorite());
+    ASSERT_TRUE(card->customizationSlot()->isVisibleTo(card));
+    const std::string file = favoritesFileText(*loadFavoriteChordList(store, copedent.id),
+                                               copedent.id, copedent.name, {});
+
+    // Deleted in "Manage Favorites": the card loses its star and customization buttons.
+    {
+        FavoriteChordsManager manager(model, copedent);
+        answerNextDialog([](QDialog* dialog) { dialogButton(dialog, "modalConfirm")->click(); });
+        manager.findChild<QPushButton*>("deleteFavorite")->click();
+    }
+    EXPECT_FALSE(card->isFavorite());
+    EXPECT_FALSE(card->starButton()->isFavorite());
+    EXPECT_FALSE(card->customizationSlot()->isVisibleTo(card));
+    // So the star adds it again, as it says.
+    card->starButton()->click();
+    EXPECT_EQ(toasts.back(), "Chord added to favorites");
+    EXPECT_TRUE(card->isFavorite());
+
+    // Removed and imported back from a file.
+    ASSERT_TRUE(removeFavoriteChord(store, copedent.id, card->card().favoriteId()));
+    EXPECT_FALSE(card->isFavorite());
+    ASSERT_TRUE(importFavoritesFile(store, copedent.id, copedent.name, file).success);
+    EXPECT_TRUE(card->isFavorite());
+    EXPECT_TRUE(card->starButton()->isFavorite());
 }
 
 TEST_F(FinderView, CardActionsReachTheFrame) {

@@ -11,6 +11,7 @@
 #include "core/engine/scale_search.h"
 #include "core/engine/voicing_search.h"
 #include "core/pdf/export_operations.h"
+#include "core/pdf/tab_preview_model.h"
 #include "core/theory/catalogue.h"
 #include "core/util/log.h"
 #include "pdf_reader.h"
@@ -195,16 +196,18 @@ TEST_F(ExportDialogsTest, ChordListReordersRemovesAndSwitchesFormats) {
 }
 
 TEST_F(ExportDialogsTest, OneChordPlaysAtATime) {
-    ExportListModal dialog(found("E", "Major Triad", 2), DEFAULT_COPEDENTS().front(), {});
+    const std::vector<Voicing> list = found("E", "Major Triad", 2);
+    const QString first = QString::fromStdString(pdfItemKey(list[0]));
+    ExportListModal dialog(list, DEFAULT_COPEDENTS().front(), {});
     EXPECT_EQ(dialog.arpButtons()[0]->toolTip(), "Play as Arpeggio");
     EXPECT_EQ(dialog.pluckButtons()[0]->toolTip(), "Play as Pluck (Block Chord)");
     dialog.arpButtons()[0]->click();
     ASSERT_TRUE(dialog.playback().isPlaying());
-    EXPECT_EQ(dialog.playback().playingKey(), "E-0");
+    EXPECT_EQ(dialog.playback().playingKey(), first);
     EXPECT_FALSE(dialog.arpButtons()[0]->isEnabled());
     EXPECT_TRUE(dialog.arpButtons()[1]->isEnabled());
     dialog.pluckButtons()[1]->click(); // ignored while the arpeggio plays
-    EXPECT_EQ(dialog.playback().playingKey(), "E-0");
+    EXPECT_EQ(dialog.playback().playingKey(), first);
 
     // In the diagram preview every play button waits.
     dialog.togglePreview();

@@ -7,6 +7,8 @@
 #include "app/fretboard/fretboard_diagram.h"
 #include "app/scalefinder/scale_player.h"
 #include "app/selection/harmony_panel.h"
+#include "app/selection/universal_selection_menu.h"
+#include "core/copedent/default_copedents.h"
 #include "core/util/log.h"
 
 #include <QCheckBox>
@@ -222,6 +224,102 @@ TEST_F(ScaleView, ScalesFromAChordAndThePdfButton) {
     EXPECT_TRUE(view->scaleList()->isHidden());
     EXPECT_TRUE(view->contextBox()->isHidden());
     EXPECT_EQ(model.frame().scaleFinderState.selectedScale, "Lydian");
+}
+
+TEST_F(ScaleView, ACopedentChangeReleasesTheControlsItLacks) {
+    const std::vector<Copedent>& defaults = DEFAULT_COPEDENTS();
+    model.frame().selectCopedent(defaults[2]); // seven pedals
+    auto view = makeView();
+    view->controlsPanel()->checkBox("P6")->click();
+    view->controlsPanel()->checkBox("P7")->click();
+    ASSERT_EQ(model.frame().scaleFinderState.activePedals, (std::vector<std::string>{"P6", "P7"}));
+    toasts.clear();
+
+    // Three pedals: P6 and P7 go, the neck is open again and the ticks belong to this copedent.
+    model.frame().selectCopedent(defaults[0]);
+    EXPECT_EQ(toasts,
+              QStringList{"The pedals and levers not on Varo E9 3P-5KL-1HS were released."});
+    EXPECT_TRUE(model.frame().scaleFinderState.activePedals.empty());
+    EXPECT_EQ(view->diagram()->notes().size(), 70u) << "C Ionian on the open E9 neck";
+    for (QCheckBox* box : view->controlsPanel()->checkBoxes(ControlKind::Pedal))
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    view->controlsPanel()->checkBox("P1")->click();
+    EXPECT_EQ(model.frame().scaleFinderState.activePedals, (std::vector<std::string>{"P1"}));
+    view->pdfButton()->click();
+    ASSERT_EQ(model.frame().scaleExportList.size(), 1u);
+    EXPECT_EQ(model.frame().scaleExportList[0].activePedals, (std::vector<std::string>{"P1"}));
+
+    // A change made while another mode is shown is found when the mode is shown again.
+    view.reset();
+    model.frame().switchMode(kModeFinder);
+    Copedent noPedals = defaults[0];
+    noPedals.id = "custom-no-pedals";
+    noPedals.name = "No Pedals";
+    noPedals.pedals.clear();
+    model.frame().selectCopedent(noPedals);
+    model.frame().switchMode(kModeScaleFinder);
+    toasts.clear();
+    view = makeView();
+    EXPECT_TRUE(model.frame().scaleFinderState.activePedals.empty());
+    EXPECT_EQ(toasts, QStringList{"The pedals and levers not on No Pedals were released."});
+}
+
+TEST_F(ScaleView, TheListMarksTheScaleChosenInTheDialog) {
+    auto view = makeView();
+    model.frame().handleFindScales("C", {"Ionian", "Lydian", "Harmonic Major"}, "C Major 7");
+    ASSERT_EQ(view->scaleRadios().size(), 3);
+    ASSERT_TRUE(view->scaleRadios()[0]->isChecked());
+    auto checked = [&] {
+        QStringList names;
+        for (QRadioButton* radio : view->scaleRadios())
+            if (radio->isChecked()) names << radio->property("scaleName").toString();
+        return names;
+    };
+
+    view->openSearchDialog();
+    ASSERT_NE(view->selectionMenu(), nullptr);
+    view->selectionMenu()->acceptItem("Lydian");
+    EXPECT_EQ(checked(), QStringList{"Lydian"});
+
+    // A scale outside the list leaves no radio on; the list stays.
+    view->openSearchDialog();
+    view->selectionMenu()->acceptItem("Dorian");
+    EXPECT_EQ(model.frame().scaleFinderState.selectedScale, "Dorian");
+    EXPECT_FALSE(view->scaleList()->isHidden());
+    EXPECT_EQ(checked(), QStringList{});
+
+    // The radios still choose one at a time afterwards.
+    view->scaleRadios()[2]->click();
+    view->scaleRadios()[0]->click();
+    EXPECT_EQ(checked(), QStringList{"Ionian"});
+    EXPECT_EQ(model.frame().scaleFinderState.selectedScale, "Ionian");
+}
+
+TEST_F(ScaleView, TheHarmonyTogglesStayWithTheMode) {
+    auto view = makeView();
+    view->harmonyPanel()->seventhsButton()->click();
+    view->harmonyPanel()->romanButton()->click();
+    EXPECT_TRUE(model.frame().scaleFinderState.harmonyIncludeSevenths);
+    EXPECT_FALSE(model.frame().scaleFinderState.harmonyShowRoman);
+
+    // Another mode and back: the view is built anew on the record.
+    view.reset();
+    model.frame().switchMode(kModeDecipher);
+    model.frame().switchMode(kModeScaleFinder);
+    view = makeView();
+    HarmonyPanel* harmony = view->harmonyPanel();
+    EXPECT_EQ(harmony->seventhsButton()->text(), "7th Chords");
+    EXPECT_EQ(harmony->romanButton()->text(), "Nashville");
+    ASSERT_FALSE(harmony->chordButtons().isEmpty());
+    EXPECT_EQ(harmony->chordButtons().front()->property("chordName").toString(), "C Major 7");
+    EXPECT_EQ(harmony->chordButtons().front()->property("degreeLabel").toString(), "1");
+
+    // Reset brings back triads and Roman numerals, and the open neck.
+    model.frame().resetCurrentMode();
+    EXPECT_EQ(view->diagram()->notes().size(), 70u);
+    EXPECT_EQ(harmony->seventhsButton()->text(), "Triads");
+    EXPECT_EQ(harmony->romanButton()->text(), "Roman");
+    EXPECT_EQ(harmony->chordButtons().front()->property("chordName").toString(), "C Major Triad");
 }
 
 } // namespace

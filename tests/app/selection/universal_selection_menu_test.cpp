@@ -210,6 +210,55 @@ TEST(UniversalSelectionMenu, VoiceLeaderOpensOnTheSlotsChord) {
     EXPECT_EQ(f.menu->rootBox()->currentText(), QString::fromUtf8("E♭"));
 }
 
+void settle() {
+    // Resizes and layout passes follow each other: let them all run.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST(UniversalSelectionMenu, SmallWindowsFoldTheHelpSoTheCardsKeepTheRoom) {
+    for (SelectionMode mode :
+         {SelectionMode::ChordFinder, SelectionMode::ScaleFinder, SelectionMode::VoiceLeader}) {
+        SCOPED_TRACE(int(mode));
+        Fixture f(mode);
+        f.window->resize(800, 600);
+        f.menu->open({});
+        // A staged item gives the footer its audition buttons or harmonic context.
+        f.menu->stage(mode == SelectionMode::ScaleFinder ? "Ionian" : "Major Triad");
+        settle();
+        auto pointsShown = [&] {
+            const auto labels = f.menu->findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+                return l->text().contains("Browse Categories:") && l->isVisibleTo(f.menu);
+            });
+        };
+        EXPECT_FALSE(f.menu->helpShown());
+        EXPECT_FALSE(pointsShown());
+        EXPECT_EQ(f.menu->helpToggle()->text(), QString::fromUtf8("Show ▼"));
+        // Two rows of chord cards stay in view; one of the taller scale cards, over the
+        // harmonic context.
+        ASSERT_FALSE(f.menu->cards().isEmpty());
+        const int rows = mode == SelectionMode::ScaleFinder ? 1 : 2;
+        EXPECT_GE(f.menu->cardArea()->height(), rows * f.menu->cards().front()->height());
+
+        // The user's choice holds, also at the next opening and at another size.
+        f.menu->helpToggle()->click();
+        EXPECT_TRUE(f.menu->helpShown());
+        EXPECT_TRUE(pointsShown());
+        EXPECT_EQ(f.menu->helpToggle()->text(), QString::fromUtf8("Hide ▲"));
+        f.menu->closeMenu();
+        f.window->resize(820, 620);
+        f.menu->open({});
+        EXPECT_TRUE(f.menu->helpShown());
+    }
+    // A large window shows the help from the start.
+    Fixture large(SelectionMode::ScaleFinder);
+    large.window->resize(1400, 1000);
+    large.menu->open({});
+    EXPECT_TRUE(large.menu->helpShown());
+    EXPECT_EQ(large.menu->helpToggle()->text(), QString::fromUtf8("Hide ▲"));
+}
+
 TEST(UniversalSelectionMenu, EmptyCategoryShowsItsNote) {
     Fixture f(SelectionMode::ChordFinder);
     SelectionRequest request;

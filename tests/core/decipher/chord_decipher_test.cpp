@@ -3,6 +3,7 @@
 #include "core/copedent/default_copedents.h"
 #include "core/store/key_value_store.h"
 #include "core/util/log.h"
+#include "core/visualizer/fretboard_card.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,34 @@ TEST_F(DecipherFrame, TwoReadingsAreTwoEntriesOfThePdfList) {
     EXPECT_FALSE(isDecipherResultSelected(frame, first));
     EXPECT_TRUE(isDecipherResultSelected(frame, second));
     EXPECT_EQ(frame.pdfExportList.size(), 1u);
+}
+
+TEST_F(DecipherFrame, AListedReadingStaysListedWhateverItsCardMutes) {
+    setDecipherFret(frame, 0);
+    ASSERT_TRUE(toggleDecipherControl(frame, ControlKind::Lever, "LKL"));
+    pick({4, 5, 6});
+    ASSERT_TRUE(beginDecipher(frame));
+    ASSERT_GT(runDecipher(frame), 0u);
+    const Voicing reading = frame.decipherState.decipherResults.front();
+    EXPECT_EQ(reading.id, "decipher-0--LKL-");
+
+    // Muting string 4, the lever's string, takes the lever out of the card's export form.
+    FretboardCard mutedFirst(reading, reading.chordName.value_or(""));
+    ASSERT_TRUE(mutedFirst.toggleString(4));
+    ASSERT_TRUE(mutedFirst.exportForm().leverCombo.empty());
+    ASSERT_TRUE(frame.togglePdfSelect(mutedFirst.exportForm()));
+    EXPECT_TRUE(isDecipherResultSelected(frame, reading));
+    ASSERT_TRUE(frame.togglePdfSelect(mutedFirst.exportForm()));
+    EXPECT_TRUE(frame.pdfExportList.empty());
+
+    // Listed first and muted afterwards: the next press takes the one entry out again.
+    FretboardCard mutedAfter(reading, reading.chordName.value_or(""));
+    ASSERT_TRUE(frame.togglePdfSelect(mutedAfter.exportForm()));
+    ASSERT_TRUE(mutedAfter.toggleString(4));
+    EXPECT_TRUE(isDecipherResultSelected(frame, reading));
+    ASSERT_TRUE(frame.togglePdfSelect(mutedAfter.exportForm()));
+    EXPECT_TRUE(frame.pdfExportList.empty());
+    EXPECT_FALSE(isDecipherResultSelected(frame, reading));
 }
 
 TEST_F(DecipherFrame, AnotherCopedentResetsTheRecordWhileShown) {

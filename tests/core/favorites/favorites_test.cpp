@@ -1,5 +1,7 @@
 #include "core/favorites/favorite_id.h"
 #include "core/favorites/favorites.h"
+#include "core/favorites/favorites_changes.h"
+#include "core/favorites/favorites_file.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
 
@@ -223,6 +225,48 @@ TEST_F(FavoriteChordStorage, CustomizationsAreCheckedInOrderAndNumberedAfterTheH
     store.setFailWrites(true);
     EXPECT_EQ(addCustomizationToFavorite(store, "c1", id, {{"colorStates", muting({10})}}).error,
               "storage_error");
+}
+
+TEST_F(FavoriteChordStorage, EveryWriteThatReachesTheStoreIsAnnounced) {
+    MemoryStore other;
+    std::vector<const KeyValueStore*> heard;
+    const int listener =
+        addFavoritesChangeListener([&](const KeyValueStore& s) { heard.push_back(&s); });
+    const auto heardSince = [&](std::size_t before) { return heard.size() - before; };
+
+    // Starring, customizing, choosing a customization and removing are each one write.
+    const std::string id = starred();
+    EXPECT_EQ(heard, (std::vector<const KeyValueStore*>{&store}));
+    std::size_t before = heard.size();
+    ASSERT_TRUE(
+        addCustomizationToFavorite(store, "c1", id, {{"colorStates", muting({3})}}).success);
+    ASSERT_TRUE(setCurrentCustomization(store, "c1", id, 1));
+    ASSERT_TRUE(removeCustomizationFromFavorite(store, "c1", id, 1));
+    ASSERT_TRUE(removeFavoriteChord(store, "c1", id));
+    EXPECT_EQ(heardSince(before), 4u);
+
+    // An import into another store names that store.
+    ASSERT_TRUE(toggleFavoriteStatus(store, "c1", chord("C Minor Triad", {"P2"}), info).success);
+    const std::string file =
+        favoritesFileText(*loadFavoriteChordList(store, "c1"), "c1", "Varo E9", {});
+    before = heard.size();
+    ASSERT_TRUE(importFavoritesFile(other, "c2", "Other", file).success);
+    ASSERT_EQ(heardSince(before), 1u);
+    EXPECT_EQ(heard.back(), &other);
+
+    // Refused operations and failed writes change nothing and announce nothing.
+    before = heard.size();
+    EXPECT_FALSE(removeFavoriteChord(store, "c1", "no-such-id"));
+    store.setFailWrites(true);
+    EXPECT_FALSE(toggleFavoriteStatus(store, "c1", chord("D Minor Triad", {"P1"}), info).success);
+    EXPECT_EQ(heardSince(before), 0u);
+    store.setFailWrites(false);
+
+    // A removed listener hears no more.
+    removeFavoritesChangeListener(listener);
+    before = heard.size();
+    starred();
+    EXPECT_EQ(heardSince(before), 0u);
 }
 
 TEST(FavoriteCustomizationName, NamesTheMutedSide) {

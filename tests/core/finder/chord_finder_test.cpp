@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace quendel {
@@ -150,6 +151,24 @@ TEST_F(Finder, TheExportListTellsTwoChordsAtTheSamePlaceApart) {
     ASSERT_TRUE(frame.togglePdfSelect(triad));
     ASSERT_EQ(frame.pdfExportList.size(), 1u);
     EXPECT_EQ(frame.pdfExportList.front().chordName, "E Major 7");
+}
+
+TEST_F(Finder, TheSamePlaceOnAnotherCopedentIsNotTheListedEntry) {
+    search("E", "Major Triad");
+    const Voicing onE9 = frame.finderState.chordResults.front();
+    ASSERT_EQ(onE9.fret, 0);
+    ASSERT_TRUE(frame.togglePdfSelect(onE9));
+
+    frame.selectCopedent(DEFAULT_COPEDENTS()[2]); // the twelve-string universal
+    search("E", "Major Triad");
+    const auto& results = frame.finderState.chordResults;
+    const auto same = std::find_if(results.begin(), results.end(),
+                                   [&](const Voicing& v) { return v.id == onE9.id; });
+    ASSERT_NE(same, results.end()) << "E major sounds open on both";
+    EXPECT_FALSE(frame.isInPdfList(*same));
+    ASSERT_TRUE(frame.togglePdfSelect(*same));
+    ASSERT_EQ(frame.pdfExportList.size(), 2u);
+    EXPECT_TRUE(frame.isInPdfList(onE9));
 }
 
 TEST_F(Finder, ThreeResultsPerFretGivesAtMostThreeAtEachFret) {

@@ -1,4 +1,5 @@
 #include "core/copedent/default_copedents.h"
+#include "core/favorites/favorites.h"
 #include "core/frame/app_frame.h"
 #include "core/util/log.h"
 
@@ -173,6 +174,53 @@ TEST(AppFrame, IdentificationResultsAreTellApartByFretControlsAndName) {
     ASSERT_EQ(frame.pdfExportList.size(), 2u);
     EXPECT_EQ(frame.pdfExportList[0].chordName, "E Major Triad");
     EXPECT_EQ(frame.pdfExportList[1].pedalCombo, (std::vector<std::string>{"P1"}));
+}
+
+TEST(AppFrame, FavouritesWrittenToItsStoreAreAChangeOfTheFrame) {
+    MemoryStore store;
+    MemoryStore elsewhere;
+    AppFrame frame(store, {});
+    int changes = 0;
+    frame.subscribe([&](FrameChange change) { changes += change == FrameChange::Favorites; });
+    FavoriteChordData data;
+    data.chordName = "E Major Triad";
+    data.pedalCombo = {"P1", "P2"};
+
+    // Whoever writes them: a view's star, a dialog, an import.
+    ASSERT_TRUE(toggleFavoriteStatus(store, "e9", data, {"E9", "E9"}).success);
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(removeFavoriteChord(store, "e9", favoriteIdFor(data)));
+    EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(toggleFavoriteStatus(elsewhere, "e9", data, {"E9", "E9"}).success);
+    EXPECT_EQ(changes, 2) << "another store's favourites are not the frame's";
+    // Reading the store afresh (after a restore) reads the favourites afresh too.
+    frame.start();
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(AppFrame, TheSamePlaceOnAnotherCopedentIsAnotherEntry) {
+    MemoryStore store;
+    AppFrame frame(store, {});
+    const auto e9 = std::make_shared<const Copedent>(DEFAULT_COPEDENTS()[0]);
+    const auto twelve = std::make_shared<const Copedent>(DEFAULT_COPEDENTS()[2]);
+    for (const bool withId : {true, false}) {
+        SCOPED_TRACE(withId ? "result entries" : "entries without an id");
+        frame.setPdfExportList({});
+        Voicing onE9;
+        onE9.chordName = "E Major Triad";
+        if (withId) onE9.id = "0----0";
+        onE9.selectedCopedent = e9;
+        Voicing onTwelve = onE9;
+        onTwelve.selectedCopedent = twelve;
+
+        ASSERT_TRUE(frame.togglePdfSelect(onE9));
+        EXPECT_FALSE(frame.isInPdfList(onTwelve));
+        ASSERT_TRUE(frame.togglePdfSelect(onTwelve));
+        ASSERT_EQ(frame.pdfExportList.size(), 2u);
+        ASSERT_TRUE(frame.togglePdfSelect(onTwelve));
+        ASSERT_EQ(frame.pdfExportList.size(), 1u);
+        EXPECT_EQ(frame.pdfExportList[0].selectedCopedent, e9);
+    }
 }
 
 TEST(AppFrame, ScaleListHoldsTwenty) {

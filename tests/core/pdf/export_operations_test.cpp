@@ -1,6 +1,7 @@
 #include "core/copedent/default_copedents.h"
 #include "core/pdf/export_operations.h"
 #include "core/pdf/export_options.h"
+#include "core/pdf/tab_preview_model.h"
 #include "core/util/log.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,34 @@ TEST_F(ExportOperations, ScaleAndVoiceLeaderExports) {
     EXPECT_TRUE(r.useSymbols);
     EXPECT_EQ(toasts.last().first, "PDF saved successfully!");
     EXPECT_EQ(frame.pdfExportList.size(), 3u); // the chord list is not the Voice Leader's
+}
+
+TEST(PdfEntries, EntriesTheListTellsApartPlayUnderTheirOwnKeys) {
+    const auto e9 = std::make_shared<const Copedent>(DEFAULT_COPEDENTS()[0]);
+    const auto twelve = std::make_shared<const Copedent>(DEFAULT_COPEDENTS()[2]);
+    Voicing base = entry(0);
+    base.selectedCopedent = e9;
+    Voicing otherName = base;
+    otherName.chordName = "G# Minor #5 Triad";
+    Voicing otherCopedent = base;
+    otherCopedent.selectedCopedent = twelve;
+    Voicing noId = base;
+    noId.id.reset();
+    Voicing noIdOtherLever = noId;
+    noIdOtherLever.leverCombo = {"LKL"};
+    Voicing muted = base; // the card's export form once a string is muted
+    muted.pedalCombo = {};
+    muted.leverCombo = {};
+
+    const std::vector<std::pair<Voicing, Voicing>> pairs = {
+        {base, otherName},      {base, otherCopedent}, {base, noId},
+        {noId, noIdOtherLever}, {base, muted},         {noId, noId},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(samePdfEntry(a, b), pdfItemKey(a) == pdfItemKey(b))
+            << pdfItemKey(a) << " / " << pdfItemKey(b);
+    EXPECT_TRUE(samePdfEntry(base, muted));
+    EXPECT_FALSE(samePdfEntry(base, otherCopedent));
 }
 
 TEST(ExportOptions, DisplayModesCycleAndFallBackWhenTheFormatChanges) {

@@ -94,6 +94,106 @@ TEST_F(ScaleFrame, ControlsMoveTheNotesOfTheirStringsAndStayPossible) {
     EXPECT_EQ(strings.size(), 12u);
 }
 
+TEST_F(ScaleFrame, ACopedentChangeReleasesTheControlsItLacks) {
+    const std::vector<Copedent>& defaults = DEFAULT_COPEDENTS();
+    const Copedent& e9 = defaults[0];
+    const Copedent& c6 = defaults[1];
+    const Copedent& universal = defaults[2];
+    const Copedent& halfStops = defaults[3];
+    Copedent noPedals = e9;
+    noPedals.id = "custom-no-pedals";
+    noPedals.name = "No Pedals";
+    noPedals.pedals.clear();
+    // The first half stop no longer combines with P2 here.
+    Copedent strict = halfStops;
+    strict.id = "custom-strict";
+    strict.name = "Strict Half Stops";
+    for (auto& [mechanism, partners] : strict.mechanismCombinations)
+        if (mechanism == "M1") partners = {"VL"};
+
+    struct Case {
+        const char* what;
+        const Copedent& from;
+        EngagedControls engaged;
+        const Copedent& to;
+        EngagedControls kept;
+        std::string toast; // empty: nothing released, nothing said
+    };
+    const Case cases[] = {
+        {"every control is there",
+         e9,
+         {{"P1", "P2"}, {"LKL"}, {}},
+         universal,
+         {{"P1", "P2"}, {"LKL"}, {}},
+         ""},
+        {"lever slots missing or not active",
+         e9,
+         {{"P2", "P3"}, {"VL", "RKR2"}, {}},
+         c6,
+         {{"P2", "P3"}, {}, {}},
+         "The pedals and levers not on Varo C6 5P-4KL were released."},
+        {"no pedals at all",
+         e9,
+         {{"P1"}, {"LKL"}, {}},
+         noPedals,
+         {{}, {"LKL"}, {}},
+         "The pedals and levers not on No Pedals were released."},
+        {"no mechanisms",
+         halfStops,
+         {{"P2"}, {}, {"M1"}},
+         universal,
+         {{"P2"}, {}, {}},
+         "The pedals and levers not on GFI 12U 7P-5KL were released."},
+        {"what is left cannot be engaged together",
+         halfStops,
+         {{"P2"}, {}, {"M1"}},
+         strict,
+         {{}, {}, {}},
+         "The pedals and levers were released: they cannot be engaged together on Strict Half "
+         "Stops."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.updateScaleFinder([](ScaleFinderState& s) { s = ScaleFinderState{}; });
+        frame.selectCopedent(c.from);
+        for (const auto& [kind, ids] : {std::pair{ControlKind::Pedal, c.engaged.pedals},
+                                        std::pair{ControlKind::Lever, c.engaged.levers},
+                                        std::pair{ControlKind::Mechanism, c.engaged.mechanisms}})
+            for (const std::string& id : ids)
+                ASSERT_TRUE(toggleScaleControl(frame, kind, id)) << id;
+        toasts.clear();
+
+        frame.selectCopedent(c.to);
+        EXPECT_EQ(releaseControlsNotOnCopedent(frame), !c.toast.empty());
+        EXPECT_EQ(scaleFinderControls(frame.scaleFinderState), c.kept);
+        if (c.toast.empty()) {
+            EXPECT_TRUE(toasts.empty());
+        } else {
+            ASSERT_EQ(toasts.size(), 1u);
+            EXPECT_EQ(toasts[0].first, c.toast);
+            EXPECT_EQ(toasts[0].second, "info");
+        }
+        // The neck follows the controls that stay, and a second look finds nothing to release.
+        EXPECT_EQ(notes(), computeScaleNeck(c.to, frame.scaleFinderState));
+        EXPECT_FALSE(releaseControlsNotOnCopedent(frame));
+        EXPECT_EQ(toasts.size(), c.toast.empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(ScaleFrame, ResetDrawsTheOpenNeckAgain) {
+    frame.switchMode(kModeScaleFinder);
+    const std::vector<ScalePosition> open = notes();
+    // Whether or not anything was changed before, the initial record gets its neck back.
+    for (bool engage : {false, true}) {
+        SCOPED_TRACE(engage);
+        if (engage) {
+            ASSERT_TRUE(toggleScaleControl(frame, ControlKind::Pedal, "P1"));
+        }
+        frame.resetCurrentMode();
+        EXPECT_EQ(notes(), open);
+    }
+}
+
 TEST(ScaleLines, NotesAndIntervalsByDisplayMode) {
     struct Case {
         std::string root, scale, mode, notes, intervals;
