@@ -4,6 +4,7 @@
 
 #include "app/fretboard/shade_colors.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,6 +32,7 @@ constexpr qreal MARKER_PX = 12;
 constexpr qreal GUIDE_PX = 12;
 constexpr qreal GUIDE_SWATCH = 12;
 constexpr qreal GUIDE_LINE = 18;
+constexpr qsizetype MAX_COMBINATION_LINES = 4; // long control names are cut short after that
 
 const QColor CARD_BORDER(0xe5, 0xe7, 0xeb);
 const QColor FAVORITE_BACKGROUND(0xef, 0xf6, 0xff);
@@ -44,9 +46,20 @@ const QColor BAR_COLOUR(0xc4, 0xc9, 0xd1);
 const QColor MARKER_COLOUR(0x25, 0x63, 0xeb);
 const QColor MARKER_SOUNDING(0x1d, 0x4e, 0xd8);
 const QColor GUIDE_TEXT(0x4b, 0x55, 0x63);
+const QColor LIGHT_UNUSED_BORDER(0xfc, 0xa5, 0xa5);
+const QColor LIGHT_UNUSED_CROSS(0xf8, 0x71, 0x71);
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Control names are the player's own and may be long: what still does not fit its room after
+// shrinking is cut short with "…".
+MusicText elidedPlain(const MusicText& line, qreal maxWidth) {
+    if (line.width() <= maxWidth) return line;
+    const QString kept = QFontMetricsF(line.font())
+                             .elidedText(line.text(), Qt::ElideRight, std::max<qreal>(maxWidth, 0));
+    return MusicText::plain(kept, line.font());
 }
 
 } // namespace
@@ -109,6 +122,14 @@ CardLayout FretboardCardPainter::layout(qreal width) const {
     const qreal comboWidth = inner * 0.25;
     out.combination = MusicText::wrapped(qs(card_.combinationText(options_.fallbackCopedent)),
                                          drawingFont(COMBINATION_PX, true), comboWidth, false);
+    if (out.combination.size() > MAX_COMBINATION_LINES) {
+        const QString rest =
+            out.combination[MAX_COMBINATION_LINES - 1].text() + QStringLiteral("\u2026");
+        out.combination.resize(MAX_COMBINATION_LINES);
+        out.combination.back() = MusicText::plain(rest, out.combination.back().font());
+    }
+    for (auto& line : out.combination)
+        line = elidedPlain(line, comboWidth);
     qreal comboHeight = 0;
     for (const auto& line : out.combination)
         comboHeight += line.lineSpacing();
@@ -191,9 +212,10 @@ CardLayout FretboardCardPainter::layout(qreal width) const {
         if (r.row.state == RowState::Played) {
             r.noteText = MusicText(qs(r.row.spelledNote), rowBold);
             if (!r.row.controlNames.empty()) {
-                const qreal room = stateWidth - 8 - r.noteText.width() - 12 - 8;
-                r.controlText = MusicText::fitted(qs(r.row.controlNames), controlFont,
-                                                  std::max<qreal>(room, 20), 7, false);
+                const qreal room =
+                    std::max<qreal>(stateWidth - 8 - r.noteText.width() - 12 - 8, 20);
+                r.controlText = elidedPlain(
+                    MusicText::fitted(qs(r.row.controlNames), controlFont, room, 7, false), room);
             }
         } else {
             r.noteText = MusicText::plain(QStringLiteral("\u2717"), rowBold);
@@ -303,6 +325,14 @@ void FretboardCardPainter::paintRow(QPainter& painter, const CardRowLayout& r) c
     // State box.
     const QRectF box = r.state.adjusted(0.5, 0.5, -0.5, -0.5);
     const Shade background = r.row.stateBackground;
+    if (lightRow(r)) {
+        painter.setPen(QPen(LIGHT_UNUSED_BORDER, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box, 6, 6);
+        painter.setPen(LIGHT_UNUSED_CROSS);
+        r.noteText.drawIn(painter, box, Qt::AlignHCenter, raise);
+        return;
+    }
     painter.setPen(QPen(shadeBorder(background), 1));
     painter.setBrush(shadeBrush(background, box));
     painter.drawRoundedRect(box, 6, 6);
@@ -317,6 +347,10 @@ void FretboardCardPainter::paintRow(QPainter& painter, const CardRowLayout& r) c
         painter.setPen(Qt::white);
         r.noteText.drawIn(painter, box, Qt::AlignHCenter, raise);
     }
+}
+
+bool FretboardCardPainter::lightRow(const CardRowLayout& r) const {
+    return options_.lightUnusedRows && r.row.state == RowState::Unused;
 }
 
 } // namespace quendel::app

@@ -43,6 +43,9 @@ struct CardPaintOptions {
     qreal unisonsHeight = 0;
     bool flipButton = false;                  // keep room beside the title for the ♯/♭ button
     std::optional<CardTextShifts> textShifts; // baselines raised; none by default
+    // Rows of strings the voicing does not play as a light outline instead of a red bar (for
+    // print: a page of cards would otherwise take much red ink).
+    bool lightUnusedRows = false;
 
     bool isPdf() const { return form != CardForm::Interactive; }
 };
@@ -116,6 +119,7 @@ private:
     void paintHeader(QPainter& painter, const CardLayout& layout) const;
     void paintGuide(QPainter& painter, const CardLayout& layout) const;
     void paintRow(QPainter& painter, const CardRowLayout& row) const;
+    bool lightRow(const CardRowLayout& row) const;
     CardTextShifts shifts() const;
 
     const FretboardCard& card_;

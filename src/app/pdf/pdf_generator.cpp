@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quendel::app {
@@ -55,9 +56,69 @@ private:
     int pages_ = 0;
 };
 
+// Draws a drawing `width` by `height` scaled evenly into the cell and centred in it.
+template <typename Paint>
+void paintFitted(QPainter& painter, const ChartRect& cell, qreal width, qreal height,
+                 const Paint& paint) {
+    const ChartRect box = fitCentred(cell, width, height);
+    painter.save();
+    painter.setClipRect(QRectF(cell.x, cell.y, cell.width, cell.height));
+    painter.translate(box.x, box.y);
+    painter.scale(box.width / width, box.height / height);
+    paint(painter);
+    painter.restore();
+}
+
 void drawLine(QPainter& painter, const ChartLine& line) {
     painter.setPen(QPen(Qt::black, line.width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+}
+
+// The smallest size the runs after a fret figure shrink to before they are cut short.
+constexpr qreal NOTE_RUN_MIN_SIZE = 5;
+
+// A note entry kept within its room: the runs after the fret figure shrink together, then the
+// widest of them is cut short with "…" until the entry fits.
+std::vector<TabRun> fittedRuns(const TabNoteEntry& entry, const QPaintDevice* device) {
+    std::vector<TabRun> runs = entry.runs;
+    if (entry.maxWidth <= 0 || runs.size() < 2) return runs;
+    const auto widthOf = [&](const TabRun& run) {
+        return chartTextWidth(QString::fromStdString(run.text), run.font, run.musicSymbols, device);
+    };
+    const auto total = [&] {
+        qreal width = 0;
+        for (const TabRun& run : runs)
+            width += run.gapBefore + widthOf(run);
+        return width;
+    };
+    qreal width = total();
+    if (width <= entry.maxWidth) return runs;
+    qreal fixed = 0, rest = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        (i == 0 ? fixed : rest) += widthOf(runs[i]);
+    for (const TabRun& run : runs)
+        fixed += run.gapBefore;
+    qreal smallest = runs[1].font.size;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        smallest = std::min<qreal>(smallest, runs[i].font.size);
+    const qreal factor = std::clamp((entry.maxWidth - fixed) / rest,
+                                    std::min<qreal>(1, NOTE_RUN_MIN_SIZE / smallest), 1.0);
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        runs[i].font.size *= factor;
+    width = total();
+    while (width > entry.maxWidth + 0.01) {
+        std::size_t widest = 1;
+        for (std::size_t i = 2; i < runs.size(); ++i)
+            if (widthOf(runs[i]) > widthOf(runs[widest])) widest = i;
+        TabRun& run = runs[widest];
+        if (run.text.empty()) break;
+        const qreal room = std::max<qreal>(widthOf(run) - (width - entry.maxWidth), 0);
+        run.text = elideChartText(QString::fromStdString(run.text), run.font, run.musicSymbols,
+                                  room, device)
+                       .toStdString();
+        width = total();
+    }
+    return runs;
 }
 
 void drawTabCell(QPainter& painter, const TabCell& cell) {
@@ -65,10 +126,11 @@ void drawTabCell(QPainter& painter, const TabCell& cell) {
     if (cell.caption) drawChartText(painter, *cell.caption);
     for (const TabNoteEntry& entry : cell.notes) {
         qreal x = entry.x;
-        for (const TabRun& run : entry.runs) {
+        for (const TabRun& run : fittedRuns(entry, painter.device())) {
             x += run.gapBefore;
-            ChartText text{run.text, x,         entry.y,         ChartAlign::Left,
-                           run.font, run.color, run.musicSymbols};
+            if (run.text.empty()) continue;
+            ChartText text{run.text, x,         entry.y,          ChartAlign::Left,
+                           run.font, run.color, run.musicSymbols, {}};
             x += drawChartText(painter, text);
         }
     }
@@ -102,29 +164,27 @@ void drawChordDiagram(QPainter& painter, const Voicing& voicing, const Copedent&
     options.form = CardForm::PdfExport;
     options.intervalDisplayMode = diagramIntervalMode(displayMode);
     options.fallbackCopedent = &copedent;
+    options.lightUnusedRows = true;
     const FretboardCardPainter cardPainter(card, options);
-    const CardLayout layout = cardPainter.layout(CARD_LAYOUT_WIDTH);
+    // The card is laid out in the cell's shape as far as its rows allow, then scaled evenly.
+    const qreal width = layoutWidthForCell(
+        cell, [&](double w) { return cardPainter.heightForWidth(w); }, CARD_MIN_LAYOUT_WIDTH,
+        CARD_LAYOUT_WIDTH);
+    const CardLayout layout = cardPainter.layout(width);
     if (layout.width <= 0 || layout.height <= 0) return;
-    painter.save();
-    painter.setClipRect(QRectF(cell.x, cell.y, cell.width, cell.height));
-    painter.translate(cell.x, cell.y);
-    // The card fills its cell, as a snapshot of it stretched to the cell would.
-    painter.scale(cell.width / layout.width, cell.height / layout.height);
-    cardPainter.paint(painter, layout);
-    painter.restore();
+    paintFitted(painter, cell, layout.width, layout.height,
+                [&](QPainter& p) { cardPainter.paint(p, layout); });
 }
 
 void drawScaleCard(QPainter& painter, const ScaleExportItem& item, const ChartRect& cell,
                    const std::string& displayMode) {
     const ScalePdfComponent component(item, displayMode);
-    const qreal height = component.heightForWidth(SCALE_CARD_LAYOUT_WIDTH);
+    const qreal width = layoutWidthForCell(
+        cell, [&](double w) { return component.heightForWidth(w); }, SCALE_CARD_MIN_LAYOUT_WIDTH,
+        SCALE_CARD_LAYOUT_WIDTH);
+    const qreal height = component.heightForWidth(width);
     if (height <= 0) return;
-    painter.save();
-    painter.setClipRect(QRectF(cell.x, cell.y, cell.width, cell.height));
-    painter.translate(cell.x, cell.y);
-    painter.scale(cell.width / SCALE_CARD_LAYOUT_WIDTH, cell.height / height);
-    component.paint(painter, SCALE_CARD_LAYOUT_WIDTH);
-    painter.restore();
+    paintFitted(painter, cell, width, height, [&](QPainter& p) { component.paint(p, width); });
 }
 
 QByteArray buildChordChartPdf(const ChordChartRequest& request) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QPainter;
@@ -41,7 +42,23 @@ qreal drawTextWithMusicSymbols(QPainter& painter, const QString& text, qreal x, 
 // The width drawTextWithMusicSymbols would take.
 qreal musicTextWidth(const QString& text, const QFont& font, const QPaintDevice* device);
 
-// Draws a placed text in its font and colour; answers its width.
+// A text fitted to its room (ChartFit): the lines it is drawn on and their size in points.
+struct FittedChartText {
+    QStringList lines;
+    qreal size = 0;
+};
+FittedChartText fitChartText(const ChartText& text, const QPaintDevice* device);
+
+// The width of a text in a chart font, with music symbols when asked.
+qreal chartTextWidth(const QString& text, const ChartFont& font, bool musicSymbols,
+                     const QPaintDevice* device);
+
+// The text cut short with "…" to fit the width; empty when not even "…" fits.
+QString elideChartText(const QString& text, const ChartFont& font, bool musicSymbols,
+                       qreal maxWidth, const QPaintDevice* device);
+
+// Draws a placed text in its font and colour, fitted to its room when it has one; answers the
+// width of its widest line.
 qreal drawChartText(QPainter& painter, const ChartText& text);
 
 } // namespace quendel::app

@@ -6,6 +6,7 @@
 #include "core/pdf/chart_layout.h"
 #include "core/theory/symbols.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace quendel::app {
@@ -22,8 +23,13 @@ MusicText titleText(const QString& title, qreal width) {
     return MusicText::fitted(title, drawingFont(34, true), width, 18);
 }
 
+// The controls' names are the player's own: what still does not fit after shrinking is cut
+// short with "…".
 MusicText captionText(const QString& caption, qreal width) {
-    return MusicText::fitted(caption, drawingFont(22, true), width, 12, false);
+    const MusicText fitted = MusicText::fitted(caption, drawingFont(22, true), width, 12, false);
+    if (fitted.width() <= width) return fitted;
+    return MusicText::plain(QFontMetricsF(fitted.font()).elidedText(caption, Qt::ElideRight, width),
+                            fitted.font());
 }
 
 MusicText copedentText(const QString& line, qreal width) {

@@ -7,6 +7,7 @@
 #include "core/theory/symbols.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quendel {
 namespace {
@@ -28,7 +29,13 @@ constexpr ChartFont FRET_FONT{10, true, false};
 constexpr ChartFont NOTE_CONTROLS_FONT{8, false, true};
 constexpr ChartFont NOTE_TEXT_FONT{8, false, false};
 
-constexpr double STRING_LINE_WIDTH = 1.0;
+// Chord names keep to one line of their cell; captions may break onto a second line.
+constexpr double CELL_TEXT_PADDING = 2;
+constexpr ChartFit CHORD_NAME_FIT{0, 5.5, 1, 0};
+constexpr ChartFit CAPTION_FIT{0, 5, 2, 6};
+constexpr double NOTE_ENTRY_INSET = 3;
+
+constexpr double STRING_LINE_WIDTH = TAB_STRING_LINE_WIDTH;
 constexpr double CELL_LINE_WIDTH = 1.0;
 constexpr double BAR_LINE_WIDTH = 1.5;
 
@@ -52,34 +59,106 @@ const StringNote* noteOn(const Voicing& voicing, int stringId) {
     return nullptr;
 }
 
+// A font of the note entries scaled with the fret figures of a narrow band.
+ChartFont scaled(ChartFont font, double factor) {
+    font.size *= factor;
+    return font;
+}
+
 TabNoteEntry noteEntry(const Voicing& voicing, const StringNote& note, const Copedent& copedent,
-                       std::string_view noteDisplayMode, double x, double y) {
+                       std::string_view noteDisplayMode, double x, double maxWidth,
+                       const TabFigurePlacement& figures) {
     TabNoteEntry entry;
     entry.stringId = note.stringId;
     entry.x = x;
-    entry.y = y;
-    entry.runs.push_back({std::to_string(voicing.fret), FRET_FONT, CHART_BLACK, false, 0});
+    entry.y = figures.baseline;
+    entry.maxWidth = maxWidth;
+    const double factor = figures.size / FRET_FONT.size;
+    const ChartFont controlsFont = scaled(NOTE_CONTROLS_FONT, factor);
+    const ChartFont textFont = scaled(NOTE_TEXT_FONT, factor);
+    entry.runs.push_back(
+        {std::to_string(voicing.fret), scaled(FRET_FONT, factor), CHART_BLACK, false, 0});
     double gap = 3;
     const std::string controls = noteControlsCaption(note, copedent);
     if (!controls.empty()) {
-        entry.runs.push_back({controls, NOTE_CONTROLS_FONT, CHART_BLACK, false, gap});
+        entry.runs.push_back({controls, controlsFont, CHART_BLACK, false, gap});
         gap = 1;
     }
     const auto display =
         calculateNoteDisplay(note.finalNote, voicing.chordName.value_or(""), noteDisplayMode);
     if (display && !display->noteText.empty()) {
-        entry.runs.push_back({" - ", NOTE_TEXT_FONT, CHART_BLACK, false, gap});
-        entry.runs.push_back({display->noteText, NOTE_TEXT_FONT, CHART_NOTE_BLUE, true, 0});
+        entry.runs.push_back({" - ", textFont, CHART_BLACK, false, gap});
+        entry.runs.push_back({display->noteText, textFont, CHART_NOTE_BLUE, true, 0});
         if (!display->intervalText.empty()) {
-            entry.runs.push_back({"-", NOTE_TEXT_FONT, CHART_BLACK, false, 0});
-            entry.runs.push_back(
-                {display->intervalText, NOTE_TEXT_FONT, CHART_INTERVAL_PURPLE, true, 0});
+            entry.runs.push_back({"-", textFont, CHART_BLACK, false, 0});
+            entry.runs.push_back({display->intervalText, textFont, CHART_INTERVAL_PURPLE, true, 0});
         }
     }
     return entry;
 }
 
 } // namespace
+
+ChartRect fitCentred(const ChartRect& cell, double width, double height) {
+    if (width <= 0 || height <= 0) return {cell.x + cell.width / 2, cell.y + cell.height / 2, 0, 0};
+    const double scale = std::min(cell.width / width, cell.height / height);
+    const double w = width * scale;
+    const double h = height * scale;
+    return {cell.x + (cell.width - w) / 2, cell.y + (cell.height - h) / 2, w, h};
+}
+
+double layoutWidthForCell(const ChartRect& cell,
+                          const std::function<double(double)>& heightForWidth, double minWidth,
+                          double maxWidth) {
+    if (cell.width <= 0 || cell.height <= 0) return maxWidth;
+    const double aspect = cell.width / cell.height;
+    double width = maxWidth;
+    for (int i = 0; i < 4; ++i) {
+        const double height = heightForWidth(width);
+        if (height <= 0) break;
+        const double wanted = std::clamp(height * aspect, minWidth, maxWidth);
+        if (std::abs(wanted - width) < 0.5) break;
+        width = wanted;
+    }
+    return width;
+}
+
+std::vector<double> chartTextBaselines(const ChartText& text, int lines, double size) {
+    if (lines < 2) return {text.y};
+    const double half = CHART_LINE_LEAD * size / 2;
+    return {text.y - half, text.y + half};
+}
+
+ChartRect chartTextBox(const ChartText& text) {
+    const ChartFit& fit = text.fit;
+    double top = text.y - CHART_TEXT_ASCENT * text.font.size;
+    double bottom = text.y + CHART_TEXT_DESCENT * text.font.size;
+    if (fit.maxLines >= 2 && fit.wrapSize > 0) {
+        const auto baselines = chartTextBaselines(text, 2, fit.wrapSize);
+        top = std::min(top, baselines.front() - CHART_TEXT_ASCENT * fit.wrapSize);
+        bottom = std::max(bottom, baselines.back() + CHART_TEXT_DESCENT * fit.wrapSize);
+    }
+    double left = text.x;
+    if (text.align == ChartAlign::Center) left -= fit.maxWidth / 2;
+    if (text.align == ChartAlign::Right) left -= fit.maxWidth;
+    return {left, top, fit.maxWidth, bottom - top};
+}
+
+TabFigurePlacement tabFigurePlacement(const StaffGeometry& g, int stringIndex) {
+    const double above = g.lineY(stringIndex) + STRING_LINE_WIDTH / 2 + TAB_FIGURE_CLEARANCE;
+    const double below = g.lineY(stringIndex + 1) - STRING_LINE_WIDTH / 2 - TAB_FIGURE_CLEARANCE;
+    TabFigurePlacement p;
+    p.size = FRET_FONT.size;
+    p.baseline = g.bandMiddle(stringIndex) + 4;
+    if (p.baseline - CHART_FIGURE_TOP * p.size >= above &&
+        p.baseline + CHART_FIGURE_BOTTOM * p.size <= below)
+        return p;
+    // Centre the figures' box in the band, as large as the clearance allows.
+    const double extent = CHART_FIGURE_TOP + CHART_FIGURE_BOTTOM;
+    p.size = std::min(FRET_FONT.size, std::max(below - above, 0.0) / extent);
+    p.baseline = g.bandMiddle(stringIndex) + (CHART_FIGURE_TOP - CHART_FIGURE_BOTTOM) * p.size / 2;
+    return p;
+}
 
 std::vector<PageSlice> paginate(std::size_t itemCount, std::size_t perPage) {
     std::vector<PageSlice> pages;
@@ -93,11 +172,22 @@ std::vector<ChartText> pageHeader(std::string_view title, std::string_view coped
     std::vector<ChartText> lines;
     const double centre = PDF_PAGE_WIDTH / 2;
     if (!title.empty())
-        lines.push_back({std::string(title), centre, PDF_HEADER_TITLE_Y, ChartAlign::Center,
-                         ChartFont{14, true, false}, CHART_BLACK, false});
-    lines.push_back({"Copedent: " + std::string(copedentName), centre,
-                     title.empty() ? PDF_HEADER_TITLE_Y : PDF_HEADER_COPEDENT_Y, ChartAlign::Center,
-                     ChartFont{9, false, true}, CHART_BLACK, false});
+        lines.push_back({std::string(title),
+                         centre,
+                         PDF_HEADER_TITLE_Y,
+                         ChartAlign::Center,
+                         ChartFont{14, true, false},
+                         CHART_BLACK,
+                         false,
+                         {}});
+    lines.push_back({"Copedent: " + std::string(copedentName),
+                     centre,
+                     title.empty() ? PDF_HEADER_TITLE_Y : PDF_HEADER_COPEDENT_Y,
+                     ChartAlign::Center,
+                     ChartFont{9, false, true},
+                     CHART_BLACK,
+                     false,
+                     {}});
     return lines;
 }
 
@@ -253,10 +343,22 @@ std::vector<TabPage> layoutTablature(const ChordChartRequest& request) {
                 const StringRecord& string = copedent.strings[static_cast<std::size_t>(i)];
                 const double y = g.bandMiddle(i) + 2;
                 staff.labels.push_back(
-                    {std::to_string(string.id) + " " + withoutOctave(string.openNote), 5, y,
-                     ChartAlign::Left, STRING_LABEL_FONT, CHART_BLACK, true});
-                staff.labels.push_back({std::to_string(string.id), g.right + 5, y, ChartAlign::Left,
-                                        STRING_LABEL_FONT, CHART_BLACK, false});
+                    {std::to_string(string.id) + " " + withoutOctave(string.openNote),
+                     5,
+                     y,
+                     ChartAlign::Left,
+                     STRING_LABEL_FONT,
+                     CHART_BLACK,
+                     true,
+                     {}});
+                staff.labels.push_back({std::to_string(string.id),
+                                        g.right + 5,
+                                        y,
+                                        ChartAlign::Left,
+                                        STRING_LABEL_FONT,
+                                        CHART_BLACK,
+                                        false,
+                                        {}});
             }
 
             if (!withMeasures) {
@@ -269,9 +371,14 @@ std::vector<TabPage> layoutTablature(const ChordChartRequest& request) {
                     if (b.start < first || b.start >= first + staff.chordCount) continue;
                     const double x = g.cellLeft(b.start - first);
                     staff.lines.push_back({x, g.stringsTop, x, g.bottom(), BAR_LINE_WIDTH});
-                    staff.labels.push_back({"M" + std::to_string(b.measureNumber), x + 2,
-                                            g.bottom() + 15, ChartAlign::Left, MEASURE_LABEL_FONT,
-                                            CHART_MEASURE_BLUE, false});
+                    staff.labels.push_back({"M" + std::to_string(b.measureNumber),
+                                            x + 2,
+                                            g.bottom() + 15,
+                                            ChartAlign::Left,
+                                            MEASURE_LABEL_FONT,
+                                            CHART_MEASURE_BLUE,
+                                            false,
+                                            {}});
                 }
                 const double end = g.cellLeft(staff.chordCount);
                 staff.lines.push_back({end, g.stringsTop, end, g.bottom(), BAR_LINE_WIDTH});
@@ -287,6 +394,9 @@ std::vector<TabPage> layoutTablature(const ChordChartRequest& request) {
                 const double x0 = g.cellLeft(k);
                 const double xc = x0 + g.cellWidth / 2;
                 const std::string chordName = voicing.chordName.value_or("");
+                const double room = g.cellWidth - 2 * CELL_TEXT_PADDING;
+                ChartFit nameFit = CHORD_NAME_FIT;
+                nameFit.maxWidth = room;
                 cell.name = {chordName.empty() ? std::string()
                                                : formatChordName(chordName, request.useSymbols),
                              xc,
@@ -294,8 +404,11 @@ std::vector<TabPage> layoutTablature(const ChordChartRequest& request) {
                              ChartAlign::Center,
                              CHORD_NAME_FONT,
                              CHART_BLACK,
-                             true};
+                             true,
+                             nameFit};
                 if (!cell.placeholder) {
+                    ChartFit captionFit = CAPTION_FIT;
+                    captionFit.maxWidth = room;
                     cell.caption =
                         ChartText{tablatureCaption(voicing, request.maskedStrings, copedent),
                                   xc,
@@ -303,15 +416,17 @@ std::vector<TabPage> layoutTablature(const ChordChartRequest& request) {
                                   ChartAlign::Center,
                                   CAPTION_FONT,
                                   CHART_BLACK,
-                                  false};
+                                  false,
+                                  captionFit};
                     for (int i = 0; i < stringCount; ++i) {
                         const int stringId = copedent.strings[static_cast<std::size_t>(i)].id;
                         if (contains(request.maskedStrings, stringId)) continue;
                         const StringNote* note = noteOn(voicing, stringId);
                         if (!note || !note->isPlayedInVoicing) continue;
-                        cell.notes.push_back(noteEntry(voicing, *note, copedent,
-                                                       request.noteDisplayMode, x0 + 3,
-                                                       g.bandMiddle(i) + 4));
+                        cell.notes.push_back(
+                            noteEntry(voicing, *note, copedent, request.noteDisplayMode,
+                                      x0 + NOTE_ENTRY_INSET, g.cellWidth - 2 * NOTE_ENTRY_INSET,
+                                      tabFigurePlacement(g, i)));
                     }
                 }
                 staff.cells.push_back(std::move(cell));

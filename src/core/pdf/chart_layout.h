@@ -7,6 +7,7 @@
 #include "core/pdf/chart_request.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,19 +31,49 @@ inline constexpr int DIAGRAMS_PER_PAGE = DIAGRAM_COLUMNS * DIAGRAM_ROWS;
 inline constexpr int TAB_STAVES_PER_PAGE = 4;
 inline constexpr int SCALES_PER_PAGE = 4;
 
-// The result card is laid out this wide and the scale card this wide, then scaled into a cell.
+// The result card is laid out at most this wide and the scale card at most this wide, narrower
+// where that brings them nearer their cell's shape, then scaled evenly into the cell.
 inline constexpr double CARD_LAYOUT_WIDTH = 750;
-inline constexpr double SCALE_CARD_LAYOUT_WIDTH = 1000;
+inline constexpr double CARD_MIN_LAYOUT_WIDTH = 420;
+inline constexpr double SCALE_CARD_LAYOUT_WIDTH = 1400;
+inline constexpr double SCALE_CARD_MIN_LAYOUT_WIDTH = 700;
 
 struct ChartRect {
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+    bool intersects(const ChartRect& other) const {
+        return x < other.right() && other.x < right() && y < other.bottom() && other.y < bottom();
+    }
+    bool contains(const ChartRect& other) const {
+        return other.x >= x && other.y >= y && other.right() <= right() &&
+               other.bottom() <= bottom();
+    }
     bool operator==(const ChartRect&) const = default;
 };
 
+// A drawing `width` by `height` scaled evenly to fit the cell and centred in it: drawings keep
+// their proportions on the page.
+ChartRect fitCentred(const ChartRect& cell, double width, double height);
+
+// The width to lay a drawing out at so that its shape comes closest to the cell's, between
+// `minWidth` and `maxWidth`. The drawing's height may follow its width (a narrower card wraps
+// its title), so the width is refined a few times.
+double layoutWidthForCell(const ChartRect& cell,
+                          const std::function<double(double)>& heightForWidth, double minWidth,
+                          double maxWidth);
+
 enum class ChartAlign { Left, Center, Right };
+
+// Extents of the chart font's glyphs (Helvetica and its metric twins), in ems of the font size.
+inline constexpr double CHART_FIGURE_TOP = 0.73;     // the tops of the figures 0-9
+inline constexpr double CHART_FIGURE_BOTTOM = 0.025; // round figures dip below the baseline
+inline constexpr double CHART_TEXT_ASCENT = 0.75;    // capitals, figures and brackets
+inline constexpr double CHART_TEXT_DESCENT = 0.21;
+inline constexpr double CHART_LINE_LEAD = 1.1; // baseline to baseline of a text on two lines
 
 // The chart's text font (Helvetica) in one size and style.
 struct ChartFont {
@@ -64,6 +95,18 @@ inline constexpr ChartColor CHART_MEASURE_BLUE{0, 0, 255};
 inline constexpr ChartColor CHART_NOTE_BLUE{37, 99, 235};
 inline constexpr ChartColor CHART_INTERVAL_PURPLE{147, 51, 234};
 
+// How a text keeps to its room: when it is wider than `maxWidth` it shrinks, down to
+// `minSize`; a text allowed two lines then breaks after a '-' (or at a blank) onto two lines of
+// at most `wrapSize`; what still does not fit is cut short with "…". No room given (0): the text
+// is drawn as it is.
+struct ChartFit {
+    double maxWidth = 0;
+    double minSize = 0;
+    int maxLines = 1;
+    double wrapSize = 0;
+    bool operator==(const ChartFit&) const = default;
+};
+
 // One line of text: `x`, `y` is the point on the baseline that the alignment refers to. With
 // `musicSymbols` its ASCII accidentals and chord signs print as music symbols.
 struct ChartText {
@@ -74,8 +117,17 @@ struct ChartText {
     ChartFont font;
     ChartColor color = CHART_BLACK;
     bool musicSymbols = false;
+    ChartFit fit;
     bool operator==(const ChartText&) const = default;
 };
+
+// The baselines of a text set `lines` lines high in `size` points: one line stays on its
+// baseline, two lines straddle it.
+std::vector<double> chartTextBaselines(const ChartText& text, int lines, double size);
+
+// The most a text with a room can cover once fitted: its room's width (placed as it is aligned)
+// and the height from the capitals of its first line to the descenders of its last.
+ChartRect chartTextBox(const ChartText& text);
 
 struct ChartLine {
     double x1 = 0;
@@ -191,13 +243,28 @@ struct TabRun {
 };
 
 // What a played string shows in a chord cell, left to right from `x` on the baseline `y`: the
-// fret, the string's controls, then the note and its interval as the display mode asks.
+// fret, the string's controls, then the note and its interval as the display mode asks. The
+// runs after the fret shrink, and are cut short, to stay within `maxWidth` of the cell.
 struct TabNoteEntry {
     int stringId = 0;
     double x = 0;
     double y = 0;
+    double maxWidth = 0;
     std::vector<TabRun> runs;
 };
+
+// Room kept between a fret figure and the string lines above and below it, in points.
+inline constexpr double TAB_FIGURE_CLEARANCE = 1.5;
+inline constexpr double TAB_STRING_LINE_WIDTH = 1.0;
+
+// The size and baseline of the fret figures in the band of the string at list position i: 10
+// points, 4 below the band's middle, where that leaves the clearance to both lines; in the
+// narrower bands of many strings smaller and centred in the band.
+struct TabFigurePlacement {
+    double size = 10;
+    double baseline = 0;
+};
+TabFigurePlacement tabFigurePlacement(const StaffGeometry& geometry, int stringIndex);
 
 struct TabCell {
     std::size_t chordIndex = 0; // in the whole chart

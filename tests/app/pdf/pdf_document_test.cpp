@@ -10,12 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace quendel::app {
@@ -284,6 +287,182 @@ TEST(PdfDocument, ScaleChartFourCardsToAPage) {
     EXPECT_EQ(countWords(words, 0, "Open"), 0);
     EXPECT_EQ(countWords(words, 0, "Copedent:"), 4);
     EXPECT_EQ(countWords(words, 0, "Chords"), 0); // no chord chart header on scale charts
+}
+
+// The E9 copedent with every pedal and lever renamed to a long name of `length` characters
+// (ending in the control's id, so that each stays its own).
+Copedent longNamed(std::size_t length) {
+    Copedent c = e9();
+    for (auto* controls : {&c.pedals, &c.kneeLevers}) {
+        for (Control& control : *controls) {
+            const std::string tail = " " + control.id;
+            control.name = std::string(length - tail.size(), 'W') + tail;
+        }
+    }
+    return c;
+}
+
+// A chord at fret 10 whose every string carries every pedal and lever of the copedent.
+Voicing everyControl(const Copedent& c, const std::string& name) {
+    std::vector<std::string> ids;
+    for (const auto* controls : {&c.pedals, &c.kneeLevers})
+        for (const Control& control : *controls)
+            ids.push_back(control.id);
+    std::vector<StringNote> notes;
+    for (const StringRecord& string : c.strings)
+        notes.push_back(played(string.id, "F#4", ids));
+    return tabChord(10, name, notes);
+}
+
+bool overlap(const PdfWord& a, const PdfWord& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+TEST(PdfDocument, CellTextsKeepToTheirColumns) {
+    struct Case {
+        std::size_t nameLength; // 0: the copedent's own names
+        const char* mode;
+        int perStaff;
+    };
+    for (const Case& c : {Case{0, "none", 8}, Case{40, "none", 8}, Case{40, "note-interval", 6}}) {
+        SCOPED_TRACE(std::to_string(c.nameLength) + " " + c.mode);
+        auto request = tablatureOf({}, c.mode);
+        if (c.nameLength > 0) request.copedent = longNamed(c.nameLength);
+        for (int k = 0; k < c.perStaff; ++k)
+            request.voicings.push_back(
+                everyControl(request.copedent, "C# Minor Major 7 b9 #11 (no 5)"));
+        const auto words = pdfWords(buildChordChartPdf(request));
+        const double w = 535.28 / c.perStaff;
+        const double staffTop = 70;
+        int cellWords = 0;
+        for (const PdfWord& word : words) {
+            if (word.page != 0 || word.yMin < staffTop || word.yMax > 70 + 741.89 / 4) continue;
+            if (word.xMin < 30 || word.xMax > 565.28) continue; // the string labels
+            ++cellWords;
+            // Every word stays in the column it starts in.
+            const int start = static_cast<int>((word.xMin - 30) / w);
+            EXPECT_LE(word.xMax, 30 + (start + 1) * w + 0.5) << word.text.toStdString();
+        }
+        EXPECT_GT(cellWords, c.perStaff * 12);
+        // Words of neighbouring cells never run into each other.
+        const auto column = [&](const PdfWord& word) { return int((word.xMin - 30) / w); };
+        for (qsizetype a = 0; a < words.size(); ++a) {
+            for (qsizetype b = a + 1; b < words.size(); ++b) {
+                if (words[a].page != words[b].page || column(words[a]) == column(words[b]))
+                    continue;
+                EXPECT_FALSE(overlap(words[a], words[b]))
+                    << words[a].text.toStdString() << " / " << words[b].text.toStdString();
+            }
+        }
+    }
+}
+
+// A copedent of three strings: a card of it is much wider than tall.
+Copedent threeStrings() {
+    Copedent c;
+    c.id = "three";
+    c.name = "Three";
+    c.strings = {{1, "E4", {}}, {2, "B3", {}}, {3, "G#3", {}}};
+    return c;
+}
+
+// The box of the pixels that are not white.
+QRect inkedBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(PdfDocument, CardsKeepTheirShapeCentredInTheirCells) {
+    const auto copedent = std::make_shared<const Copedent>(threeStrings());
+    Voicing voicing;
+    voicing.chordName = "E Major Triad";
+    voicing.selectedCopedent = copedent;
+    voicing.notes = {played(1, "E4"), played(2, "B3"), played(3, "G#3")};
+    for (auto& n : voicing.notes)
+        n.originalNote = n.finalNote.value_or("");
+    ScaleExportItem scale;
+    scale.rootNote = "E";
+    scale.scaleName = "Ionian";
+    scale.copedent = copedent;
+    scale.notesOnFretboard = findScaleOnFretboard(*copedent, "E", "Ionian", {}, {});
+
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&, const ChartRect&)> draw;
+    };
+    const Case cases[] = {
+        {"card",
+         [&](QPainter& p, const ChartRect& cell) {
+             drawChordDiagram(p, voicing, *copedent, cell, "intervals");
+         }},
+        {"scale card",
+         [&](QPainter& p, const ChartRect& cell) { drawScaleCard(p, scale, cell, "intervals"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A cell of the diagram chart's size; two pixels to the point.
+        const ChartRect cell{0, 0, diagramCell(0).width, diagramCell(0).height};
+        QImage image(int(cell.width * 2), int(cell.height * 2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.scale(2, 2);
+            c.draw(p, cell);
+        }
+        const QRect box = inkedBox(image);
+        ASSERT_FALSE(box.isEmpty());
+        // Much wider than the cell's shape: it fills the width and is centred top to bottom,
+        // not stretched to the cell's height.
+        EXPECT_NEAR(box.width(), image.width(), 3);
+        EXPECT_LT(box.height(), image.height() * 0.8);
+        EXPECT_NEAR(box.top(), image.height() - 1 - box.bottom(), 3);
+    }
+}
+
+TEST(PdfDocument, UnusedStringsPrintAsLightOutlines) {
+    // Strings 1, 2, 7 and 9 are unused in the open E major voicing.
+    const Voicing voicing = found("E", "Major Triad", 1).at(0);
+    ASSERT_LT(std::count_if(voicing.notes.begin(), voicing.notes.end(),
+                            [](const StringNote& n) { return n.isPlayedInVoicing; }),
+              10);
+    const ChartRect cell{0, 0, diagramCell(0).width, diagramCell(0).height};
+    QImage image(int(cell.width * 2), int(cell.height * 2), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(2, 2);
+        drawChordDiagram(p, voicing, e9(), cell, "none");
+    }
+    int solidRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 100 && c.blue() < 100) ++solidRed;
+        }
+    EXPECT_LT(solidRed, 50); // none but the odd anti-aliased pixel of a light outline
+}
+
+TEST(PdfDocument, LongControlNamesKeepToTheScaleCard) {
+    const auto copedent = std::make_shared<const Copedent>(longNamed(40));
+    ScaleExportItem item;
+    item.rootNote = "A";
+    item.scaleName = "Dorian";
+    item.copedent = copedent;
+    item.activePedals = {"P1", "P2"};
+    for (const Control& lever : copedent->kneeLevers)
+        item.activeLevers.push_back(lever.id);
+    item.notesOnFretboard = findScaleOnFretboard(*copedent, "A", "Dorian", item.activePedals, {});
+    ScaleChartRequest request;
+    request.items = {item};
+    const auto words = pdfWords(buildScaleChartPdf(request));
+    ASSERT_FALSE(words.isEmpty());
+    for (const PdfWord& word : words) {
+        EXPECT_GE(word.xMin, 10 - 0.5) << word.text.toStdString();
+        EXPECT_LE(word.xMax, 10 + 575.28 + 0.5) << word.text.toStdString();
+    }
 }
 
 // Answers the save dialog from the test.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace quendel {
@@ -269,6 +270,138 @@ TEST(ChartLayout, NoteEntriesFollowTheDisplayMode) {
     const StaffGeometry g = staffGeometry(0, 4, 8);
     EXPECT_NEAR(entry.x, 30 + 3, 1e-9);
     EXPECT_NEAR(entry.y, g.stringsTop + 2 * g.stringSpacing + g.stringSpacing / 2 + 4, 1e-9);
+}
+
+// n strings, all open E; pedal P1 moves every string, so each string names it.
+Copedent manyStrings(int n, const std::string& pedalName = "A") {
+    Copedent c;
+    c.id = "test-many";
+    c.name = "Many";
+    std::vector<std::pair<int, int>> changes;
+    for (int i = 1; i <= n; ++i) {
+        c.strings.push_back({i, "E4", {}});
+        changes.emplace_back(i, 1);
+    }
+    c.pedals = {{"P1", pedalName, changes, false, {}}};
+    return c;
+}
+
+Voicing allStrings(int n, int fret, const std::string& name) {
+    std::vector<StringNote> notes;
+    for (int i = 1; i <= n; ++i)
+        notes.push_back(played(i, "F4", {"P1"}));
+    return chord(fret, name, notes);
+}
+
+TEST(ChartLayout, FretFiguresKeepClearOfTheStringLines) {
+    for (int n : {4, 6, 8, 10, 12, 14, 16}) {
+        for (const char* mode : {"none", "note-interval"}) {
+            SCOPED_TRACE(std::to_string(n) + " strings, " + mode);
+            ChordChartRequest request;
+            request.copedent = manyStrings(n);
+            request.voicings = {allStrings(n, 10, "F Major Triad")};
+            request.format = "tablature";
+            request.noteDisplayMode = mode;
+            const TabStaff staff = layoutTablature(request)[0].staves[0];
+            const StaffGeometry& g = staff.geometry;
+            ASSERT_EQ(staff.cells[0].notes.size(), static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const TabNoteEntry& entry = staff.cells[0].notes[static_cast<std::size_t>(i)];
+                const double size = entry.runs.at(0).font.size;
+                const double top = entry.y - CHART_FIGURE_TOP * size;
+                const double bottom = entry.y + CHART_FIGURE_BOTTOM * size;
+                EXPECT_GE(top - (g.lineY(i) + 0.5), TAB_FIGURE_CLEARANCE - 1e-9) << "string " << i;
+                EXPECT_GE(g.lineY(i + 1) - 0.5 - bottom, TAB_FIGURE_CLEARANCE - 1e-9)
+                    << "string " << i;
+                EXPECT_GE(size, 5.0); // still legible with 16 strings
+                // The controls beside the figure shrink with it.
+                EXPECT_NEAR(entry.runs.at(1).font.size, size * 0.8, 1e-9);
+                if (n <= 10) { // roomy bands keep the usual size and place
+                    EXPECT_DOUBLE_EQ(size, 10);
+                    EXPECT_NEAR(entry.y, g.bandMiddle(i) + 4, 1e-9);
+                }
+            }
+        }
+    }
+}
+
+TEST(ChartLayout, NamesAndCaptionsKeepToTheirCells) {
+    const std::string lever(40, 'L');
+    for (const char* mode : {"none", "note-interval"}) {
+        SCOPED_TRACE(mode);
+        ChordChartRequest request;
+        request.copedent = manyStrings(12, lever);
+        request.format = "tablature";
+        request.noteDisplayMode = mode;
+        for (int k = 0; k < 8; ++k)
+            request.voicings.push_back(allStrings(12, k, "C# Minor 7 b5 b9 #11 13 (no 3)"));
+        const TabStaff staff = layoutTablature(request)[0].staves[0];
+        const StaffGeometry& g = staff.geometry;
+        std::vector<ChartRect> boxes;
+        for (const TabCell& cell : staff.cells) {
+            const ChartRect column{g.cellLeft(cell.cell), g.top, g.cellWidth,
+                                   g.stringsTop - 0.5 - g.top};
+            ASSERT_TRUE(cell.caption);
+            for (const ChartText* text : {&cell.name, &*cell.caption}) {
+                const ChartRect box = chartTextBox(*text);
+                EXPECT_GT(box.width, 0);
+                EXPECT_TRUE(column.contains(box)) << text->text;
+                boxes.push_back(box);
+            }
+            // The note entries keep to the cell too.
+            for (const TabNoteEntry& entry : cell.notes)
+                EXPECT_LE(entry.x + entry.maxWidth, g.cellLeft(cell.cell + 1));
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
+    }
+    // A caption on two lines straddles its baseline.
+    ChartText twoLines;
+    twoLines.y = 20;
+    const auto baselines = chartTextBaselines(twoLines, 2, 6);
+    ASSERT_EQ(baselines.size(), 2u);
+    EXPECT_NEAR(baselines[0], 20 - 3.3, 1e-9);
+    EXPECT_NEAR(baselines[1], 20 + 3.3, 1e-9);
+    EXPECT_EQ(chartTextBaselines(twoLines, 1, 6), std::vector<double>{20});
+}
+
+TEST(ChartLayout, FittedDrawingsKeepTheirShapeAndSitCentred) {
+    struct Case {
+        ChartRect cell;
+        double width, height;
+    };
+    for (const Case& c : {Case{diagramCell(3), 750, 540}, Case{diagramCell(0), 300, 900},
+                          Case{scaleCell(1), 1000, 300}, Case{scaleCell(0), 1000, 420}}) {
+        const ChartRect fitted = fitCentred(c.cell, c.width, c.height);
+        EXPECT_NEAR(fitted.width / fitted.height, c.width / c.height, 1e-9);
+        const ChartRect room{c.cell.x - 1e-9, c.cell.y - 1e-9, c.cell.width + 2e-9,
+                             c.cell.height + 2e-9};
+        EXPECT_TRUE(room.contains(fitted));
+        // It fills the cell one way and is centred the other.
+        EXPECT_TRUE(std::abs(fitted.width - c.cell.width) < 1e-9 ||
+                    std::abs(fitted.height - c.cell.height) < 1e-9);
+        EXPECT_NEAR(fitted.x + fitted.width / 2, c.cell.x + c.cell.width / 2, 1e-9);
+        EXPECT_NEAR(fitted.y + fitted.height / 2, c.cell.y + c.cell.height / 2, 1e-9);
+    }
+
+    // A card as tall as it is, whatever its width, is laid out as wide as the cell's shape asks.
+    const ChartRect cell = diagramCell(0);
+    const double aspect = cell.width / cell.height;
+    EXPECT_NEAR(layoutWidthForCell(
+                    cell, [](double) { return 460.0; }, 400, 750),
+                460 * aspect, 1e-9);
+    // A card that grows taller as it narrows settles near the cell's shape.
+    const auto wrapping = [](double w) { return 400 + 30000 / w; };
+    const double width = layoutWidthForCell(cell, wrapping, 400, 750);
+    EXPECT_NEAR(width / wrapping(width), aspect, 0.01);
+    // Limits hold for very short and very tall cards.
+    EXPECT_DOUBLE_EQ(layoutWidthForCell(
+                         cell, [](double) { return 100.0; }, 400, 750),
+                     400);
+    EXPECT_DOUBLE_EQ(layoutWidthForCell(
+                         cell, [](double) { return 2000.0; }, 400, 750),
+                     750);
 }
 
 TEST(ChartLayout, PlaceholderPrintsItsNameInAnEmptyCell) {
