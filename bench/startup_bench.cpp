@@ -26,6 +26,19 @@ std::unique_ptr<KeyValueStore> openStore(const QTemporaryDir& folder) {
     return app::openStore(folder.path(), nullptr);
 }
 
+// Opens the store, starts the frame, builds the window and paints it once, as a start does.
+void paintFirstWindow(const QTemporaryDir& folder) {
+    auto store = openStore(folder);
+    app::FrameModel model(*store);
+    model.frame().start();
+    app::MainWindow window(model);
+    window.resize(1400, 1000);
+    window.show();
+    const QPixmap painted = window.grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+    window.close();
+}
+
 struct ColdStart {
     qint64 applicationNs = 0; // the application object, its platform, style and music font
     qint64 windowNs = 0;      // store, frame, window and first paint, the first time
@@ -45,15 +58,8 @@ ColdStart& coldStart() {
         app::prepareApplication();
         times.applicationNs = timer.nsecsElapsed();
         timer.restart();
-        QTemporaryDir folder;
-        auto store = openStore(folder);
-        app::FrameModel model(*store);
-        model.frame().start();
-        app::MainWindow window(model);
-        window.resize(1400, 1000);
-        window.show();
-        const QPixmap painted = window.grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+        const QTemporaryDir folder;
+        paintFirstWindow(folder);
         times.windowNs = timer.nsecsElapsed();
         return made;
     }();
@@ -77,18 +83,10 @@ BENCHMARK(coldStartToFirstPaint)->UseManualTime()->Iterations(1)->Unit(benchmark
 // Store, frame, window and first paint again, with the fonts and styles loaded.
 void firstPaintedWindow(benchmark::State& state) {
     application();
-    QTemporaryDir folder;
+    const QTemporaryDir folder;
     for (auto _ : state) {
-        auto store = openStore(folder);
-        app::FrameModel model(*store);
-        model.frame().start();
-        app::MainWindow window(model);
-        window.resize(1400, 1000);
-        window.show();
-        const QPixmap painted = window.grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+        paintFirstWindow(folder);
         state.PauseTiming();
-        window.close();
         QApplication::processEvents();
         state.ResumeTiming();
     }

@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStoreFileName = "quendel.db";
 
-bool wantsHelp(const Args& args, const std::string& name) {
-    if (std::find(args.begin(), args.end(), "--help") == args.end()) return false;
-    for (const auto& c : commands())
-        if (c.name == name)
-            std::cout << "quendel-cli " << c.usage << "\n    " << c.summary << "\n"
-                      << c.details << "\n";
-    return true;
-}
-
 // The app's data folder: --data-dir, else $QUENDEL_DATA_DIR, else where Qt puts the application
 // data of organisation and application "Quendel" ($XDG_DATA_HOME when it is an absolute path,
 // else ~/.local/share).
@@ -104,7 +95,7 @@ void writeAtomically(const fs::path& path, const std::string& text) {
 }
 
 int runBackup(const Args& args) {
-    if (wantsHelp(args, "backup")) return 0;
+    if (printedHelp(args, "backup")) return 0;
     Options options(args, {"data-dir", "out"}, {});
     const fs::path out = outputFile(options);
     const fs::path dir = dataDirectory(options);
@@ -182,7 +173,7 @@ void printPreview(const fs::path& file, const Json& backup, const ConflictReport
 }
 
 int runRestore(const Args& args) {
-    if (wantsHelp(args, "restore")) return 0;
+    if (printedHelp(args, "restore")) return 0;
     std::vector<std::string> files;
     Options options(args, {"data-dir"}, {"dry-run"}, &files);
     if (files.empty()) throw UsageError{"name the backup file to restore"};

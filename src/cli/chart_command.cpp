@@ -45,15 +45,6 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
-bool printedHelp(const Args& args, const std::string& name) {
-    if (std::find(args.begin(), args.end(), "--help") == args.end()) return false;
-    for (const auto& c : commands())
-        if (c.name == name)
-            std::cout << "quendel-cli " << c.usage << "\n    " << c.summary << "\n"
-                      << c.details << "\n";
-    return true;
-}
-
 // The display mode the --display word names for the format, refused when the format has none.
 std::string displayOption(const Options& options, const std::string& format) {
     const std::string word = options.valueOr("display", "none");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <iostream>
 
 namespace quendel::cli {
 
@@ -110,6 +111,15 @@ std::string outputFile(const Options& options) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw UsageError{"cannot write '" + out + "': it is not a regular file"};
     return out;
+}
+
+bool printedHelp(const Args& args, const std::string& commandName) {
+    if (std::find(args.begin(), args.end(), "--help") == args.end()) return false;
+    for (const auto& c : commands())
+        if (c.name == commandName)
+            std::cout << "quendel-cli " << c.usage << "\n    " << c.summary << "\n"
+                      << c.details << "\n";
+    return true;
 }
 
 std::vector<std::string> splitList(const std::string& text) {

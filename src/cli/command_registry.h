@@ -49,6 +49,9 @@ private:
 int parseInt(const std::string& option, const std::string& text, int lo, int hi);
 std::vector<std::string> splitList(const std::string& text);
 
+// Prints the command's usage and details when the arguments ask for --help; true when they did.
+bool printedHelp(const Args& args, const std::string& commandName);
+
 // A decimal number written as digits with at most one '.' ("2", "0.25", ".5"): no sign, blanks,
 // exponent, other bases, "inf" or "nan". Nothing for any other text.
 std::optional<double> readDecimal(const std::string& text);
