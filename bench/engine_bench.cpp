@@ -31,10 +31,9 @@ double fastest(const std::vector<double>& runs) {
 
 // A search as the Chord Finder makes it after a copedent change: the cache holds nothing. Only
 // the search is timed, not the clearing before it.
-void coldSearch(benchmark::State& state) {
-    const Copedent& copedent = DEFAULT_COPEDENTS()[static_cast<std::size_t>(state.range(0))];
-    const auto intervals = intervalsOf(kTypes[state.range(1)]);
-    const int perFret = static_cast<int>(state.range(2));
+void timeColdSearch(benchmark::State& state, const Copedent& copedent, const char* type,
+                    int perFret) {
+    const auto intervals = intervalsOf(type);
     std::size_t results = 0;
     for (auto _ : state) {
         clearEntireChordCache();
@@ -45,11 +44,36 @@ void coldSearch(benchmark::State& state) {
         results = found.size();
         benchmark::DoNotOptimize(found);
     }
-    state.SetLabel(copedent.name + ", E " + kTypes[state.range(1)] +
-                   ", N=" + std::to_string(perFret) + ", " + std::to_string(results) + " results");
+    state.SetLabel(copedent.name + ", E " + type + ", N=" + std::to_string(perFret) + ", " +
+                   std::to_string(results) + " results");
+}
+
+// The case the search's speed goal is set for: the 12-string with three half stops has the most
+// combinations, and five voicings per fret make the filters work through most of them.
+void coldSearch12String3HalfStops(benchmark::State& state) {
+    const Copedent* copedent = findDefaultCopedent("default-gfi_12u_7p_5kl_3hs");
+    if (!copedent) {
+        state.SkipWithError("no 12-string copedent with three half stops");
+        return;
+    }
+    timeColdSearch(state, *copedent, "Major Triad", static_cast<int>(state.range(0)));
+}
+BENCHMARK(coldSearch12String3HalfStops)
+    ->ArgName("N")
+    ->Arg(1)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+
+void coldSearch(benchmark::State& state) {
+    timeColdSearch(state, DEFAULT_COPEDENTS()[static_cast<std::size_t>(state.range(0))],
+                   kTypes[state.range(1)], static_cast<int>(state.range(2)));
 }
 BENCHMARK(coldSearch)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {1, 5}})
+    ->ArgNames({"copedent", "chord", "N"})
     ->UseManualTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest)
@@ -69,6 +93,7 @@ void uncachedSearch(benchmark::State& state) {
 }
 BENCHMARK(uncachedSearch)
     ->ArgsProduct({{3}, {0, 1, 2}, {1, 5}})
+    ->ArgNames({"copedent", "chord", "N"})
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
@@ -86,6 +111,7 @@ void cachedSearch(benchmark::State& state) {
     state.SetLabel(copedent.name + ", Major Triad, N=" + std::to_string(perFret));
 }
 BENCHMARK(cachedSearch)
+    ->ArgName("N")
     ->Arg(1)
     ->Arg(5)
     ->Repetitions(5)

@@ -1,6 +1,5 @@
 #include "core/engine/chord_cache.h"
 
-#include "core/engine/voicing_search.h"
 #include "core/util/clock.h"
 
 #include <algorithm>
@@ -24,25 +23,38 @@ ChordCache::Key ChordCache::keyFor(const Copedent& copedent, std::string_view ro
 std::vector<Voicing> ChordCache::find(const Copedent& copedent, std::string_view root,
                                       const std::vector<int>& intervals, int resultsPerFret) {
     Key key = keyFor(copedent, root, intervals, resultsPerFret);
+    std::shared_ptr<const ChordPositions> answer;
+    std::shared_ptr<const std::vector<Voicing>> records;
     {
         std::lock_guard lock(mutex_);
         if (auto it = entries_.find(key); it != entries_.end()) {
             it->second.timeLastUsed = nowMillis();
             ++it->second.hitCount;
-            return it->second.results;
+            answer = it->second.answer;
+            records = it->second.records;
         }
     }
-    std::vector<Voicing> results = findChordVoicings(copedent, root, intervals, resultsPerFret);
-    const std::int64_t now = nowMillis();
-    std::lock_guard lock(mutex_);
-    Entry& entry = entries_[key];
-    entry.results = results;
-    entry.timeStored = now;
-    entry.timeLastUsed = now;
-    entry.hitCount = 0;
+    // Records are written and copied outside the lock: stored answers never change.
+    if (records) return *records;
+    if (answer) {
+        records = std::make_shared<const std::vector<Voicing>>(answer->voicings());
+        std::lock_guard lock(mutex_);
+        // Unless the entry was cleared and searched afresh meanwhile.
+        if (auto it = entries_.find(key); it != entries_.end() && it->second.answer == answer)
+            it->second.records = records;
+        return *records;
+    }
+    answer = std::make_shared<const ChordPositions>(
+        findChordPositions(copedent, root, intervals, resultsPerFret));
+    std::vector<Voicing> results = answer->voicings();
+    Entry entry;
+    entry.answer = std::move(answer);
+    entry.timeStored = entry.timeLastUsed = nowMillis();
     entry.copedentId = key.copedentId;
     entry.root = key.root;
     entry.type = key.kind;
+    std::lock_guard lock(mutex_);
+    entries_.insert_or_assign(std::move(key), std::move(entry));
     return results;
 }
 

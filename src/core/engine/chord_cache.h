@@ -2,10 +2,12 @@
 
 #include "core/copedent/copedent.h"
 #include "core/engine/voicing.h"
+#include "core/engine/voicing_search.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,10 +16,12 @@
 
 namespace quendel {
 
-// Remembered voicing searches, shared by every mode for the life of the program. Answers are
-// stored and handed out as copies, so a caller that edits its results never changes a stored
-// answer. Entries stay until they are cleared; a copedent saved over an existing id must be
-// cleared, since entries are found by copedent id.
+// Remembered voicing searches, shared by every mode for the life of the program. Every caller
+// gets records of its own, so a caller that edits its results never changes a stored answer.
+// A first request writes records for its caller only and stores the answer as positions; a
+// repeated one writes the records once more and keeps them, and later ones copy them (quicker
+// than writing them). Entries stay until they are cleared; a copedent saved over an existing id
+// must be cleared, since entries are found by copedent id.
 class ChordCache {
 public:
     struct Key {
@@ -31,7 +35,8 @@ public:
     };
 
     struct Entry {
-        std::vector<Voicing> results;
+        std::shared_ptr<const ChordPositions> answer;
+        std::shared_ptr<const std::vector<Voicing>> records; // kept from the first repeat on
         std::int64_t timeStored = 0;
         std::int64_t timeLastUsed = 0;
         int hitCount = 0;

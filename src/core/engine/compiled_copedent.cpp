@@ -121,6 +121,25 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
         }
     }
     c.activeBegin.push_back(static_cast<std::uint32_t>(c.activeIds.size()));
+
+    const std::size_t words = std::max<std::size_t>(1, (combos + 63) / 64);
+    c.combinationWords = words;
+    const int mostControls =
+        combos == 0 ? 0 : *std::max_element(c.controlCount.begin(), c.controlCount.end());
+    c.soundingPitchClass.assign(12 * words, 0);
+    c.engagingControl.assign(c.controlWords * 64 * words, 0);
+    c.engagingMoreThan.assign(static_cast<std::size_t>(mostControls + 1) * words, 0);
+    for (std::size_t k = 0; k < combos; ++k) {
+        const std::uint64_t bit = std::uint64_t(1) << (k % 64);
+        const std::size_t word = k / 64;
+        for (std::size_t pc = 0; pc < 12; ++pc)
+            if ((c.pitchClasses[k] >> pc) & 1) c.soundingPitchClass[pc * words + word] |= bit;
+        for (std::size_t id = 0; id < c.controlWords * 64; ++id)
+            if ((c.controlBits[k * c.controlWords + id / 64] >> (id % 64)) & 1)
+                c.engagingControl[id * words + word] |= bit;
+        for (int m = 0; m < c.controlCount[k]; ++m)
+            c.engagingMoreThan[static_cast<std::size_t>(m) * words + word] |= bit;
+    }
     c.narrow = n <= 16 && c.idsConsecutive;
     if (c.narrow) {
         c.narrowStringsByPitchClass.resize(combos);

@@ -43,6 +43,13 @@ struct CompiledCopedent {
     std::size_t controlWords = 1;           // 64-bit words per control set
     std::vector<std::uint64_t> controlBits; // one bit per distinct control id
 
+    // Sets of combinations, one bit per combination in `combinationWords` 64-bit words each: the
+    // search intersects them instead of testing combinations one by one.
+    std::size_t combinationWords = 1;
+    std::vector<std::uint64_t> soundingPitchClass; // 12 sets: the combinations sounding the class
+    std::vector<std::uint64_t> engagingControl;    // per control bit: the combinations engaging it
+    std::vector<std::uint64_t> engagingMoreThan;   // per count m: the ones engaging more than m
+
     static constexpr std::uint8_t kNoSplit = 0;
     static constexpr std::uint8_t kIncludeSplit = 1;
     static constexpr std::uint8_t kMutedBySplit = 2;

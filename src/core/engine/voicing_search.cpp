@@ -9,6 +9,7 @@
 #include "core/theory/notes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ namespace quendel {
 namespace {
 
 constexpr int kFrets = 12;
+// How many rank comparisons the search spends on scans for the best remaining position before
+// it orders the remaining positions in a heap instead.
+constexpr std::size_t kScanBudget = 1024;
 
 int mod12(int v) {
     return ((v % 12) + 12) % 12;
@@ -66,16 +70,17 @@ int countBits(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-// For every set of up to 16 strings with consecutive ids: the longest run of neighbouring
-// strings (high byte) and the number of strings (low byte).
-const std::array<std::uint16_t, 65536>& narrowScores() {
+// For every set of up to 16 strings with consecutive ids, the top of its rank key: the longest
+// run of neighbouring strings, then the number of strings, each counted down from 64 so that
+// more ranks first.
+const std::array<std::uint16_t, 65536>& narrowRanks() {
     static const auto table = [] {
         auto out = std::make_unique<std::array<std::uint16_t, 65536>>();
         for (std::uint32_t m = 0; m < 65536; ++m) {
             int block = 0;
             for (std::uint32_t x = m; x; ++block)
                 x &= x >> 1;
-            (*out)[m] = static_cast<std::uint16_t>((block << 8) | countBits(m));
+            (*out)[m] = static_cast<std::uint16_t>(((64 - block) << 8) | (64 - countBits(m)));
         }
         return out;
     }();
@@ -116,15 +121,6 @@ int largestBlock(const CompiledCopedent& c, std::uint64_t played) {
     return best;
 }
 
-bool isProperSubset(const CompiledCopedent& c, std::size_t smaller, std::size_t larger) {
-    if (c.controlCount[smaller] >= c.controlCount[larger]) return false;
-    const std::uint64_t* a = &c.controlBits[smaller * c.controlWords];
-    const std::uint64_t* b = &c.controlBits[larger * c.controlWords];
-    for (std::size_t w = 0; w < c.controlWords; ++w)
-        if (a[w] & ~b[w]) return false;
-    return true;
-}
-
 bool samePlayedNotes(const CompiledCopedent& c, std::size_t a, std::uint64_t playedA, std::size_t b,
                      std::uint64_t playedB) {
     if (c.idsUnique) {
@@ -147,24 +143,48 @@ bool samePlayedNotes(const CompiledCopedent& c, std::size_t a, std::uint64_t pla
     return notes(a, playedA) == notes(b, playedB);
 }
 
-Voicing makeVoicing(const CompiledCopedent& c, std::size_t k, int fret, std::uint64_t played,
-                    int rootPitch, const VoicingScore& score,
-                    const std::optional<std::string>& parentScale) {
+// Takes out of `pool` every combination that engages each control of combination k and more
+// besides; answers how many it took.
+std::size_t dropSupersets(const CompiledCopedent& c, std::size_t k, std::uint64_t* pool) {
+    const std::size_t words = c.combinationWords;
+    const std::uint64_t* more =
+        &c.engagingMoreThan[static_cast<std::size_t>(c.controlCount[k]) * words];
+    const std::uint64_t* ids = &c.controlBits[k * c.controlWords];
+    std::size_t dropped = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t supersets = pool[w] & more[w];
+        for (std::size_t iw = 0; iw < c.controlWords && supersets; ++iw)
+            for (std::uint64_t bits = ids[iw]; bits && supersets; bits &= bits - 1) {
+                const auto id = iw * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                supersets &= c.engagingControl[id * words + w];
+            }
+        dropped += static_cast<std::size_t>(countBits(supersets));
+        pool[w] &= ~supersets;
+    }
+    return dropped;
+}
+
+// Each note is built in place from its first four fields, the others keeping their defaults:
+// building notes empty and then filling them in costs a zero fill of every note.
+void appendVoicing(const CompiledCopedent& c, const ChordPositions::Position& position,
+                   int rootPitch, const std::optional<std::string>& parentScale,
+                   std::vector<Voicing>& out) {
+    const std::size_t k = position.combination;
+    const int fret = position.fret;
+    const std::uint64_t played = position.played;
     const auto& combination = c.combinations[k];
-    Voicing v;
+    Voicing& v = out.emplace_back();
     v.fret = fret;
     v.pedalCombo = combination.pedals;
     v.leverCombo = combination.levers;
     v.mecCombo = combination.mecs;
-    v.notes.resize(c.stringCount);
+    v.notes.reserve(c.stringCount);
     for (std::size_t s = 0; s < c.stringCount; ++s) {
-        StringNote& note = v.notes[s];
         const std::size_t cell = c.cell(k, s);
-        note.stringId = c.stringIds[s];
-        note.originalNote = c.openNotes[s];
-        note.fret = fret;
-        note.activeControls.assign(c.activeIds.begin() + c.activeBegin[cell],
-                                   c.activeIds.begin() + c.activeBegin[cell + 1]);
+        StringNote& note = v.notes.emplace_back(
+            c.stringIds[s], c.openNotes[s], fret,
+            std::vector<std::string>(c.activeIds.begin() + c.activeBegin[cell],
+                                     c.activeIds.begin() + c.activeBegin[cell + 1]));
         const auto state = c.splitState[cell];
         if (state != CompiledCopedent::kNoSplit) {
             note.isOverriddenBySplit = true;
@@ -181,99 +201,130 @@ Voicing makeVoicing(const CompiledCopedent& c, std::size_t k, int fret, std::uin
         note.isChordTone = note.isPlayedInVoicing = ((played >> s) & 1) != 0;
     }
     v.parentScale = parentScale;
-    v.score = score;
-    return v;
+    v.score = {largestBlock(c, played), countBits(played), c.controlCount[k]};
 }
 
-std::vector<Voicing> searchCompiled(const CompiledCopedent& c, int rootPitch, std::uint16_t target,
-                                    const std::optional<std::string>& parentScale,
-                                    int resultsPerFret) {
-    const std::size_t combos = c.combinations.size();
-    std::vector<Voicing> out;
-    out.reserve(kFrets * std::min(combos, static_cast<std::size_t>(resultsPerFret)));
-    std::vector<std::uint64_t> heap;
-    heap.reserve(combos);
-    std::vector<std::uint32_t> qualifying(combos);
-    const std::uint16_t* pitchClasses = c.pitchClasses.data();
-    std::vector<std::uint64_t> played(combos, 0);
-    std::vector<std::size_t> supersetKept, kept;
+// Calls f with every combination of a set (one bit per combination).
+template <typename F> void forEachIn(const std::uint64_t* set, std::size_t words, F&& f) {
+    for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t bits = set[w]; bits; bits &= bits - 1)
+            f(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+// Working space of the compiled search, kept for the next search on the same thread.
+struct SearchSpace {
+    std::vector<std::uint64_t> played; // per combination, its played strings at this fret
+    std::vector<std::uint64_t> rank;   // per combination, its rank key at this fret
+    std::vector<std::uint64_t> pool;   // the candidates that may still be kept, one bit each
+    std::vector<std::uint64_t> heap;   // rank keys of the candidates after the first
+    std::vector<std::size_t> kept;
+};
+
+SearchSpace& searchSpace() {
+    thread_local SearchSpace space;
+    return space;
+}
+
+std::vector<ChordPositions::Position> searchCompiled(const CompiledCopedent& c, int rootPitch,
+                                                     std::uint16_t target, int resultsPerFret) {
+    const std::size_t words = c.combinationWords;
+    SearchSpace& space = searchSpace();
+    space.played.resize(c.combinations.size());
+    space.rank.resize(c.combinations.size());
+    space.pool.resize(words);
+    std::uint64_t* played = space.played.data();
+    std::uint64_t* rank = space.rank.data();
+    std::uint64_t* pool = space.pool.data();
+    auto& heap = space.heap;
+    auto& kept = space.kept;
     const auto limit = static_cast<std::size_t>(resultsPerFret);
+    const auto* narrowRank = c.narrow ? &narrowRanks() : nullptr;
+    std::vector<ChordPositions::Position> out;
+    out.reserve(kFrets * std::min(c.combinations.size(), limit));
 
     for (int fret = 0; fret < kFrets; ++fret) {
         // The pitch classes (at fret 0) that sound a target tone at this fret.
         const std::uint16_t wanted = rotateUp(target, rootPitch - fret);
-        // Larger block first, then more strings, then fewer controls, then combination order.
-        auto rank = [](std::uint64_t block, std::uint64_t usable, std::uint64_t ease,
-                       std::size_t k) {
-            return ((64 - block) << 56) | ((64 - usable) << 48) | (ease << 32) | k;
-        };
-        // First the combinations that sound every target tone (a tight, branch-free pass),
-        // then the played strings and rank of each.
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < combos; ++k) {
-            qualifying[count] = static_cast<std::uint32_t>(k);
-            count += (wanted & ~pitchClasses[k]) == 0;
+        // The candidates: the combinations that sound every one of them.
+        std::size_t alive = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t sounding = ~std::uint64_t(0);
+            for (unsigned pcs = wanted; pcs; pcs &= pcs - 1) {
+                const auto pc = static_cast<std::size_t>(std::countr_zero(pcs));
+                sounding &= c.soundingPitchClass[pc * words + w];
+            }
+            pool[w] = sounding;
+            alive += static_cast<std::size_t>(countBits(sounding));
         }
-        heap.resize(count);
-        if (c.narrow) {
-            const auto& scores = narrowScores();
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t k = qualifying[i];
+        if (alive == 0) continue;
+
+        // Their played strings and rank keys: larger block first, then more strings, then fewer
+        // controls, then combination order.
+        std::uint64_t best = ~std::uint64_t(0);
+        std::array<std::size_t, 12> classes{};
+        std::size_t classCount = 0;
+        for (unsigned pcs = wanted; pcs; pcs &= pcs - 1)
+            classes[classCount++] = static_cast<std::size_t>(std::countr_zero(pcs));
+        if (narrowRank) {
+            forEachIn(pool, words, [&](std::size_t k) {
                 const auto& byClass = c.narrowStringsByPitchClass[k];
                 unsigned strings = 0;
-                for (unsigned bits = wanted; bits; bits &= bits - 1)
-                    strings |= byClass[static_cast<std::size_t>(std::countr_zero(bits))];
+                for (std::size_t i = 0; i < classCount; ++i)
+                    strings |= byClass[classes[i]];
                 played[k] = strings;
-                const std::uint16_t score = scores[strings];
-                heap[i] = rank(score >> 8, score & 0xFF,
-                               static_cast<std::uint64_t>(c.controlCount[k]), k);
-            }
+                rank[k] = (static_cast<std::uint64_t>((*narrowRank)[strings]) << 48) |
+                          (static_cast<std::uint64_t>(c.controlCount[k]) << 32) | k;
+                best = std::min(best, rank[k]);
+            });
         } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t k = qualifying[i];
+            forEachIn(pool, words, [&](std::size_t k) {
                 const auto& byClass = c.stringsByPitchClass[k];
                 std::uint64_t strings = 0;
-                for (unsigned bits = wanted; bits; bits &= bits - 1)
-                    strings |= byClass[static_cast<std::size_t>(std::countr_zero(bits))];
+                for (std::size_t i = 0; i < classCount; ++i)
+                    strings |= byClass[classes[i]];
                 played[k] = strings;
-                heap[i] = rank(static_cast<std::uint64_t>(largestBlock(c, strings)),
-                               static_cast<std::uint64_t>(countBits(strings)),
-                               static_cast<std::uint64_t>(c.controlCount[k]), k);
+                rank[k] = ((64 - static_cast<std::uint64_t>(largestBlock(c, strings))) << 56) |
+                          ((64 - static_cast<std::uint64_t>(countBits(strings))) << 48) |
+                          (static_cast<std::uint64_t>(c.controlCount[k]) << 32) | k;
+                best = std::min(best, rank[k]);
+            });
+        }
+
+        // Positions are taken in rank order until the fret is full or none can stay. A position
+        // that engages every control of a better one and more besides is dropped: taking a
+        // position takes all those out of the pool. So is one that plays the same notes on the
+        // same strings as one kept.
+        kept.clear();
+        auto take = [&](std::size_t k) {
+            pool[k / 64] &= ~(std::uint64_t(1) << (k % 64));
+            alive -= 1 + dropSupersets(c, k, pool);
+            if (std::none_of(kept.begin(), kept.end(), [&](std::size_t other) {
+                    return samePlayedNotes(c, other, played[other], k, played[k]);
+                }))
+                kept.push_back(k);
+        };
+        // The best ranked always stays, and usually leaves few others in the pool. The next best
+        // is found by a scan of the pool while few more are wanted, or else taken from a heap.
+        take(static_cast<std::size_t>(best & 0xFFFFFFFFu));
+        if (kept.size() < limit && (limit - kept.size()) * alive <= kScanBudget) {
+            while (kept.size() < limit && alive > 0) {
+                std::uint64_t next = ~std::uint64_t(0);
+                forEachIn(pool, words, [&](std::size_t k) { next = std::min(next, rank[k]); });
+                take(static_cast<std::size_t>(next & 0xFFFFFFFFu));
+            }
+        } else if (kept.size() < limit) {
+            heap.clear();
+            forEachIn(pool, words, [&](std::size_t k) { heap.push_back(rank[k]); });
+            std::make_heap(heap.begin(), heap.end(), std::greater<>());
+            while (kept.size() < limit && alive > 0 && !heap.empty()) {
+                std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+                const auto k = static_cast<std::size_t>(heap.back() & 0xFFFFFFFFu);
+                heap.pop_back();
+                if ((pool[k / 64] >> (k % 64)) & 1) take(k);
             }
         }
-        supersetKept.clear();
-        kept.clear();
-        auto consider = [&](std::uint64_t key) {
-            const auto k = static_cast<std::size_t>(key & 0xFFFFFFFFu);
-            // A position that only adds controls to one already kept is dropped.
-            for (std::size_t other : supersetKept)
-                if (isProperSubset(c, other, k)) return;
-            supersetKept.push_back(k);
-            // So is one that plays the same notes on the same strings as one kept.
-            for (std::size_t other : kept)
-                if (samePlayedNotes(c, other, played[other], k, played[k])) return;
-            kept.push_back(k);
-        };
-        // Usually the first few ranked positions fill the fret: take them from a heap, and sort
-        // the rest only when the filters drop many.
-        constexpr std::size_t kHeapPops = 8;
-        std::make_heap(heap.begin(), heap.end(), std::greater<>());
-        for (std::size_t pops = 0; pops < kHeapPops && !heap.empty() && kept.size() < limit;
-             ++pops) {
-            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-            consider(heap.back());
-            heap.pop_back();
-        }
-        if (kept.size() < limit && !heap.empty()) {
-            std::sort(heap.begin(), heap.end());
-            for (std::size_t i = 0; i < heap.size() && kept.size() < limit; ++i)
-                consider(heap[i]);
-        }
-        for (std::size_t k : kept) {
-            const VoicingScore score{largestBlock(c, played[k]), countBits(played[k]),
-                                     c.controlCount[k]};
-            out.push_back(makeVoicing(c, k, fret, played[k], rootPitch, score, parentScale));
-        }
+        for (std::size_t k : kept)
+            out.push_back({fret, static_cast<std::uint32_t>(k), played[k]});
     }
     return out;
 }
@@ -355,18 +406,40 @@ std::vector<Voicing> searchNoteByNote(const Copedent& copedent, std::string_view
 
 } // namespace
 
-std::vector<Voicing> findChordVoicings(const Copedent& copedent, std::string_view root,
-                                       const std::vector<int>& intervals, int resultsPerFret) {
+std::vector<Voicing> ChordPositions::voicings() const {
+    if (!compiled_) return written_ ? *written_ : std::vector<Voicing>{};
+    std::vector<Voicing> out;
+    out.reserve(positions_.size());
+    for (const auto& position : positions_)
+        appendVoicing(*compiled_, position, rootPitch_, parentScale_, out);
+    return out;
+}
+
+ChordPositions findChordPositions(const Copedent& copedent, std::string_view root,
+                                  const std::vector<int>& intervals, int resultsPerFret) {
     const std::string normalizedRoot = normalizeNote(root);
     const int rootPitch = getSemitonesBetween("C0", normalizedRoot);
-    const auto compiled = compileCopedent(copedent);
+    auto compiled = compileCopedent(copedent);
     const std::uint16_t target = targetTones(intervals);
-    if (target == 0 || resultsPerFret <= 0) return {};
+    ChordPositions out;
+    if (target == 0 || resultsPerFret <= 0) return out;
     // Every played string sounds a target tone and every target tone sounds, so the played pitch
     // classes are the target tones themselves.
-    const auto parentScale = parentScaleFor(target, withoutOctave(root));
-    if (!compiled) return searchNoteByNote(copedent, root, target, parentScale, resultsPerFret);
-    return searchCompiled(*compiled, rootPitch, target, parentScale, resultsPerFret);
+    out.parentScale_ = parentScaleFor(target, withoutOctave(root));
+    if (!compiled) {
+        out.written_ = std::make_shared<const std::vector<Voicing>>(
+            searchNoteByNote(copedent, root, target, out.parentScale_, resultsPerFret));
+        return out;
+    }
+    out.positions_ = searchCompiled(*compiled, rootPitch, target, resultsPerFret);
+    out.rootPitch_ = rootPitch;
+    out.compiled_ = std::move(compiled);
+    return out;
+}
+
+std::vector<Voicing> findChordVoicings(const Copedent& copedent, std::string_view root,
+                                       const std::vector<int>& intervals, int resultsPerFret) {
+    return findChordPositions(copedent, root, intervals, resultsPerFret).voicings();
 }
 
 DisplayedControls getDisplayedControls(const Voicing& voicing,

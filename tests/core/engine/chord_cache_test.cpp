@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace quendel {
 namespace {
 
@@ -36,6 +38,33 @@ TEST_F(ChordCacheTest, AnswersAreCopiesOnStoreAndFetch) {
     EXPECT_EQ(entry->copedentId, e9().id);
     EXPECT_EQ(entry->root, "E");
     EXPECT_GE(entry->timeLastUsed, entry->timeStored);
+}
+
+TEST_F(ChordCacheTest, EveryRequestGetsTheWholeAnswer) {
+    // A first request writes records for its caller only, a repeat writes them again and keeps
+    // them, later requests copy those; copedents too wide for the compiled tables are searched
+    // note by note.
+    std::vector<std::string> wideStrings;
+    for (int i = 0; i < 65; ++i)
+        wideStrings.push_back(std::array{"E4", "G#3", "B3", "C#4"}[i % 4]);
+    Copedent wide = testing::makeCopedent(wideStrings, {{"P1", {{3, 2}, {64, -1}}}});
+    wide.id = "custom-wide";
+    auto written = [](const std::vector<Voicing>& voicings) {
+        Json out = Json::array();
+        for (const auto& v : voicings)
+            out.push_back(toJson(v));
+        return out;
+    };
+    for (const Copedent* c : {&DEFAULT_COPEDENTS()[3], static_cast<const Copedent*>(&wide)}) {
+        const Json direct = written(findChordVoicings(*c, "E4", {0, 4, 7}, 5));
+        ASSERT_FALSE(direct.empty()) << c->name;
+        for (int request = 1; request <= 3; ++request)
+            EXPECT_EQ(written(findChordVoicingsWithCache(*c, "E4", {0, 4, 7}, 5)), direct)
+                << c->name << ", request " << request;
+        const auto entry = chordCache().entry(ChordCache::keyFor(*c, "E4", {0, 4, 7}, 5));
+        ASSERT_TRUE(entry && entry->records);
+        EXPECT_EQ(written(*entry->records), direct) << c->name;
+    }
 }
 
 TEST_F(ChordCacheTest, KeyIsCopedentIdRootNameSortedIntervalsAndCount) {

@@ -470,8 +470,8 @@ TEST(ReferenceEngine, SearchesAgreeOverChordsRootsAndResultCounts) {
 
 TEST(ReferenceEngine, TwelveStringsWithHalfStopsAgreeAtEveryResultCount) {
     // The copedent with the most combinations, where at many frets the filters drop nearly every
-    // candidate: chords of three to seven tones on several roots, one to five per fret. Fewer
-    // per fret are the first of each fret of the longest answer.
+    // candidate: chords of three to seven tones on several roots, one to five per fret and more
+    // than any fret holds. Fewer per fret are the first of each fret of the longest answer.
     const Copedent& c = DEFAULT_COPEDENTS()[3];
     ASSERT_EQ(c.id, "default-gfi_12u_7p_5kl_3hs");
     const char* const types[] = {
@@ -486,8 +486,8 @@ TEST(ReferenceEngine, TwelveStringsWithHalfStopsAgreeAtEveryResultCount) {
         const ChordType* chord = findChordType(type);
         ASSERT_NE(chord, nullptr) << type;
         const std::vector<int> intervals(chord->intervals.begin(), chord->intervals.end());
-        const auto longest = plain::search(c, root, intervals, 5);
-        for (int n = 1; n <= 5; ++n) {
+        const auto longest = plain::search(c, root, intervals, 40);
+        for (int n : {1, 2, 3, 4, 5, 40}) {
             std::vector<Voicing> expected;
             std::map<int, int> perFret;
             for (const auto& v : longest)
