@@ -12,6 +12,7 @@
 #include "core/pdf/export_options.h"
 #include "core/scalefinder/scale_finder.h"
 #include "core/theory/catalogue.h"
+#include "core/util/text.h"
 
 #include <QGuiApplication>
 
@@ -60,7 +61,7 @@ void writePdf(const std::string& out, const QByteArray& pdf) {
 }
 
 std::string pagesText(std::size_t pages) {
-    return std::to_string(pages) + (pages == 1 ? " page\n" : " pages\n");
+    return counted(static_cast<long long>(pages), "page", "pages") + "\n";
 }
 
 int runChart(const Args& args) {
@@ -104,8 +105,9 @@ int runChart(const Args& args) {
                                     ? static_cast<std::size_t>(chordsPerTablaturePage(display))
                                     : static_cast<std::size_t>(DIAGRAMS_PER_PAGE);
     const std::size_t pages = paginate(request.voicings.size(), perPage).size();
-    std::cout << out << ": " << request.voicings.size()
-              << (request.voicings.size() == 1 ? " chord, " : " chords, ") << pagesText(pages);
+    std::cout << out << ": "
+              << counted(static_cast<long long>(request.voicings.size()), "chord", "chords") << ", "
+              << pagesText(pages);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/style/theme.h"
 #include "app/widgets/backdrop.h"
+#include "core/util/text.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -65,7 +66,8 @@ QFrame* kindSection(const QString& heading, const KindPreview& kind, bool isCope
 } // namespace
 
 QString ImportPreviewDialog::counted(int count, const QString& singular, const QString& plural) {
-    return QString::number(count) + " " + (count == 1 ? singular : plural);
+    return QString::fromStdString(
+        quendel::counted(count, singular.toStdString(), plural.toStdString()));
 }
 
 ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, const Json& file,

@@ -4,7 +4,6 @@
 
 #include "app/fretboard/shade_colors.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -51,15 +50,6 @@ const QColor LIGHT_UNUSED_CROSS(0xf8, 0x71, 0x71);
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// Control names are the player's own and may be long: what still does not fit its room after
-// shrinking is cut short with "…".
-MusicText elidedPlain(const MusicText& line, qreal maxWidth) {
-    if (line.width() <= maxWidth) return line;
-    const QString kept = QFontMetricsF(line.font())
-                             .elidedText(line.text(), Qt::ElideRight, std::max<qreal>(maxWidth, 0));
-    return MusicText::plain(kept, line.font());
 }
 
 } // namespace
@@ -129,7 +119,7 @@ CardLayout FretboardCardPainter::layout(qreal width) const {
         out.combination.back() = MusicText::plain(rest, out.combination.back().font());
     }
     for (auto& line : out.combination)
-        line = elidedPlain(line, comboWidth);
+        line = line.elided(comboWidth); // control names are the player's own
     qreal comboHeight = 0;
     for (const auto& line : out.combination)
         comboHeight += line.lineSpacing();
@@ -214,8 +204,9 @@ CardLayout FretboardCardPainter::layout(qreal width) const {
             if (!r.row.controlNames.empty()) {
                 const qreal room =
                     std::max<qreal>(stateWidth - 8 - r.noteText.width() - 12 - 8, 20);
-                r.controlText = elidedPlain(
-                    MusicText::fitted(qs(r.row.controlNames), controlFont, room, 7, false), room);
+                r.controlText =
+                    MusicText::fitted(qs(r.row.controlNames), controlFont, room, 7, false)
+                        .elided(room);
             }
         } else {
             r.noteText = MusicText::plain(QStringLiteral("\u2717"), rowBold);

@@ -76,6 +76,13 @@ MusicText::MusicText(const QString& text, const QFont& base, bool symbols)
     }
 }
 
+MusicText MusicText::elided(qreal maxWidth) const {
+    if (width_ <= maxWidth) return *this;
+    return plain(
+        QFontMetricsF(base_).elidedText(text_, Qt::ElideRight, std::max<qreal>(maxWidth, 0)),
+        base_);
+}
+
 MusicText MusicText::fitted(const QString& text, const QFont& base, qreal maxWidth,
                             qreal minPixelSize, bool symbols) {
     MusicText line(text, base, symbols);

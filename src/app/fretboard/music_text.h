@@ -35,6 +35,10 @@ public:
     static MusicText fitted(const QString& text, const QFont& base, qreal maxWidth,
                             qreal minPixelSize = 8, bool symbols = true);
 
+    // The text as plain text cut short with "…" to `maxWidth` when it is wider; itself otherwise.
+    // For names the player types (control names), which may be long.
+    MusicText elided(qreal maxWidth) const;
+
     // Breaks the text at blanks into lines no wider than `maxWidth` (a single word may be wider).
     static QVector<MusicText> wrapped(const QString& text, const QFont& base, qreal maxWidth,
                                       bool symbols = true);

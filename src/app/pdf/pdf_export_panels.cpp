@@ -7,6 +7,7 @@
 #include "app/pdf/vl_export_modal.h"
 #include "app/widgets/toast.h"
 #include "core/pdf/export_operations.h"
+#include "core/util/text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -91,12 +92,12 @@ void PdfExportPanels::setGenerator(PdfGenerator generator) {
 void PdfExportPanels::refresh() {
     const AppFrame& frame = model_.frame();
     const bool main = frame.currentAppView == "main";
-    // One chord, two chords: the count agrees with its noun.
     const auto chosen = [](std::size_t count, const char* one, const char* many) {
-        return QString::number(count) + (count == 1 ? one : many) + " chosen for PDF";
+        return QString::fromStdString(counted(static_cast<long long>(count), one, many) +
+                                      " chosen for PDF");
     };
-    chordCount_->setText(chosen(frame.pdfExportList.size(), " Chord", " Chords"));
-    scaleCount_->setText(chosen(frame.scaleExportList.size(), " Scale", " Scales"));
+    chordCount_->setText(chosen(frame.pdfExportList.size(), "Chord", "Chords"));
+    scaleCount_->setText(chosen(frame.scaleExportList.size(), "Scale", "Scales"));
     chordPanel_->setVisible(!frame.pdfExportList.empty());
     scalePanel_->setVisible(!frame.scaleExportList.empty());
     setVisible(main && (!frame.pdfExportList.empty() || !frame.scaleExportList.empty()));

@@ -6,7 +6,6 @@
 #include "core/pdf/chart_layout.h"
 #include "core/theory/symbols.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace quendel::app {
@@ -26,10 +25,7 @@ MusicText titleText(const QString& title, qreal width) {
 // The controls' names are the player's own: what still does not fit after shrinking is cut
 // short with "…".
 MusicText captionText(const QString& caption, qreal width) {
-    const MusicText fitted = MusicText::fitted(caption, drawingFont(22, true), width, 12, false);
-    if (fitted.width() <= width) return fitted;
-    return MusicText::plain(QFontMetricsF(fitted.font()).elidedText(caption, Qt::ElideRight, width),
-                            fitted.font());
+    return MusicText::fitted(caption, drawingFont(22, true), width, 12, false).elided(width);
 }
 
 MusicText copedentText(const QString& line, qreal width) {

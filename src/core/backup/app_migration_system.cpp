@@ -6,6 +6,7 @@
 #include "core/store/stored_value.h"
 #include "core/util/clock.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 #include "core/voiceleader/cp_file.h"
 #include "core/voiceleader/cp_file_storage.h"
 #include "core/voiceleader/progression_file.h"
@@ -30,10 +31,6 @@ std::string textOf(const Json& record, const char* name) {
 // A list or map from the store, with whether it was unreadable.
 StoredJson storedList(const KeyValueStore& store, const char* key) {
     return readStoredJson(store, key, StoredShape::List);
-}
-
-std::string plural(int n, const std::string& one, const std::string& many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // Everything an import would write, worked out once: the preview shows it and the import
@@ -335,7 +332,7 @@ AppExport generateAppExportData(const KeyValueStore& store, const BackupMetadata
         else if (raw.value && raw.value->size() > count)
             out.unreadableKeys.push_back(
                 std::string(key) + " (" +
-                plural(static_cast<int>(raw.value->size() - count), "record", "records") + ")");
+                counted(static_cast<int>(raw.value->size() - count), "record", "records") + ")");
     }
 
     const Json copedentList = copedents.value.value_or(Json::array());
@@ -467,7 +464,7 @@ ImportResult validateAndImportAppData(KeyValueStore& store, const Json& file,
     result.totalConflicts = plan.report.copedents.conflicts;
     std::string message =
         problems.empty() ? "Import successful: " : "Import finished with problems: ";
-    message += plural(result.totalImported, "item", "items") + " imported";
+    message += counted(result.totalImported, "item", "items") + " imported";
     for (const auto& s : skipped)
         message += "; " + s + " (skipped)";
     for (const auto& p : problems)

@@ -2,6 +2,7 @@
 
 #include "core/engine/chord_identification.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <memory>
@@ -91,14 +92,8 @@ std::size_t runDecipher(AppFrame& frame) {
 }
 
 std::string decipherEntryId(const Voicing& reading) {
-    const auto joined = [](const std::vector<std::string>& ids) {
-        std::string out;
-        for (const auto& id : ids)
-            out += id;
-        return out;
-    };
-    return "decipher-" + std::to_string(reading.fret) + "-" + joined(reading.pedalCombo) + "-" +
-           joined(reading.leverCombo) + "-" + joined(reading.mecCombo);
+    return "decipher-" + std::to_string(reading.fret) + "-" + concatenated(reading.pedalCombo) +
+           "-" + concatenated(reading.leverCombo) + "-" + concatenated(reading.mecCombo);
 }
 
 bool isDecipherResultSelected(const AppFrame& frame, const Voicing& reading) {

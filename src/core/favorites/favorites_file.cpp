@@ -114,8 +114,8 @@ FavoritesImportResult importFavoritesFile(KeyValueStore& store, const std::strin
         return out;
     }
     out.success = true;
-    out.message = "Imported " + std::to_string(out.imported) +
-                  (out.imported == 1 ? " favorite chord" : " favorite chords") + " successfully";
+    out.message =
+        "Imported " + counted(out.imported, "favorite chord", "favorite chords") + " successfully";
     return out;
 }
 

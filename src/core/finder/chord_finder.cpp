@@ -4,22 +4,14 @@
 #include "core/engine/scale_search.h"
 #include "core/finder/interval_filters.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace quendel {
 
-namespace {
-
-std::string joined(const std::vector<std::string>& ids) {
-    std::string out;
-    for (const auto& id : ids)
-        out += id;
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 void storeChordSelection(AppFrame& frame, const std::string& root, const std::string& chordType,
                          int resultsPerFret) {
@@ -90,8 +82,8 @@ std::size_t runChordSearch(AppFrame& frame, const ChordSearchRequest& request) {
 }
 
 std::string resultEntryId(const Voicing& voicing, std::size_t index) {
-    return std::to_string(voicing.fret) + "-" + joined(voicing.pedalCombo) + "-" +
-           joined(voicing.leverCombo) + "-" + joined(voicing.mecCombo) + "-" +
+    return std::to_string(voicing.fret) + "-" + concatenated(voicing.pedalCombo) + "-" +
+           concatenated(voicing.leverCombo) + "-" + concatenated(voicing.mecCombo) + "-" +
            std::to_string(index);
 }
 

@@ -7,6 +7,7 @@
 #include "core/theory/spelling.h"
 #include "core/theory/symbols.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,13 +16,6 @@
 
 namespace quendel {
 namespace {
-
-std::string joinIds(const IdList& ids) {
-    std::string out;
-    for (const std::string& id : ids)
-        out += id;
-    return out;
-}
 
 std::string withoutOctave(std::string note) {
     while (!note.empty() &&
@@ -203,8 +197,8 @@ std::string joinScaleLine(const std::vector<std::string>& elements) {
 
 std::string scaleExportId(const ScaleFinderState& state, const std::string& copedentId) {
     return state.selectedRoot + "-" + state.selectedScale + "-" + copedentId + "-" +
-           joinIds(state.activePedals) + "-" + joinIds(state.activeLevers) + "-" +
-           joinIds(state.activeMechanisms);
+           concatenated(state.activePedals) + "-" + concatenated(state.activeLevers) + "-" +
+           concatenated(state.activeMechanisms);
 }
 
 ScaleExportItem makeScaleExportItem(const ScaleFinderState& state, const Copedent& copedent) {

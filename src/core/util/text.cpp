@@ -54,4 +54,15 @@ std::string onOneLine(std::string text) {
     return text;
 }
 
+std::string counted(long long count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string concatenated(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids)
+        out += id;
+    return out;
+}
+
 } // namespace quendel

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendel {
 
@@ -24,5 +25,11 @@ bool hasLineBreak(std::string_view text);
 std::string elideText(std::string_view text, std::size_t maxCharacters);
 // The text with line breaks and tabs turned into blanks, for fields of one line.
 std::string onOneLine(std::string text);
+
+// A count with its noun, singular for one: "1 chord", "3 chords".
+std::string counted(long long count, std::string_view one, std::string_view many);
+
+// Control ids run together ("P1P2"), as the ids of results and entries spell them.
+std::string concatenated(const std::vector<std::string>& ids);
 
 } // namespace quendel

@@ -3,6 +3,7 @@
 #include "core/engine/chord_cache.h"
 #include "core/engine/octave_shift.h"
 #include "core/util/log.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,13 +21,6 @@ SharedVoicings shared(std::vector<Voicing> voicings) {
     return std::make_shared<const std::vector<Voicing>>(std::move(voicings));
 }
 
-std::string joined(const std::vector<std::string>& ids) {
-    std::string out;
-    for (const auto& id : ids)
-        out += id;
-    return out;
-}
-
 std::vector<int> sortedCopy(std::vector<int> intervals) {
     std::sort(intervals.begin(), intervals.end());
     return intervals;
@@ -40,8 +34,8 @@ void nameVoicing(Voicing& voicing, const ChordInSlot& chord, std::size_t index) 
 } // namespace
 
 std::string poolVoicingId(const Voicing& voicing, std::size_t index) {
-    return std::to_string(voicing.fret) + "-" + joined(voicing.pedalCombo) + "-" +
-           joined(voicing.leverCombo) + "-" + joined(voicing.mecCombo) + "-" +
+    return std::to_string(voicing.fret) + "-" + concatenated(voicing.pedalCombo) + "-" +
+           concatenated(voicing.leverCombo) + "-" + concatenated(voicing.mecCombo) + "-" +
            std::to_string(index);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/progression/measure_json.h"
 #include "core/util/clock.h"
+#include "core/util/text.h"
 #include "core/voiceleader/progression_file.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ Json header(const std::string& timestamp, const std::string& name, const std::st
 }
 
 std::string pluralize(int n, const std::string& word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    return counted(n, word, word + "s");
 }
 
 bool boolean(const Json* value, bool fallback) {

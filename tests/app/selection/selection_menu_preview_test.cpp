@@ -47,8 +47,9 @@ void expectNothingClipped(const UniversalSelectionMenu& menu) {
             const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
             EXPECT_LE(needed, button->width()) << name.toStdString();
         }
-        if (label && !label->wordWrap())
+        if (label && !label->wordWrap()) {
             EXPECT_LE(label->sizeHint().width(), label->width()) << name.toStdString();
+        }
     }
 }
 
