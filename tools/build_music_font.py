@@ -10,7 +10,7 @@ the modified font carries its own name.
 Bravura's glyphs are drawn for a five-line staff: accidentals are centred on a staff line
 and have no side bearings, and its space is very narrow. This script scales and places
 every glyph for a line of text at the same point size as the text font (DejaVu Sans or the
-system sans font): accidentals raised like superscripts beside capital letters, chord
+system sans font): accidentals on the baseline as tall as capital letters, chord
 symbols at the height of their text counterparts, sensible side bearings and a normal
 space.
 
@@ -74,29 +74,31 @@ class Glyph:
         self.bold = bold
 
 
-# Sharps and naturals are centred a little above the middle of the capitals; flats hang
-# from about the same top line with their bowl above the baseline, like superscripts.
-ACCIDENTAL = 0.86
-SHARP_BOTTOM = 190
-FLAT = 0.95
-FLAT_BOTTOM = 212
+# Accidentals stand on the baseline like the letters beside them: a sharp or a natural is as
+# tall as a capital ("G♯4"), a flat's bowl sits on the line with its stem up to the capitals'
+# top, and a double sharp is a small cross at the height of the lower-case letters. Sharps are
+# widened a little so that their two bars read at text sizes.
+SHARP = (1.3, 1.0)
+NATURAL = (1.25, 1.04)
+FLAT = (1.3, 1.15)
+ON_BASELINE = 0
 ACCIDENTAL_BEARINGS = (30, 50)
 ACCIDENTAL_BOLD = 24
 
 GLYPHS = [
-    Glyph(0x266D, 0xE260, "accidentalFlat", FLAT, FLAT_BOTTOM, ACCIDENTAL_BEARINGS,
+    Glyph(0x266D, 0xE260, "accidentalFlat", FLAT, ON_BASELINE, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
-    Glyph(0x266E, 0xE261, "accidentalNatural", ACCIDENTAL, 200, ACCIDENTAL_BEARINGS,
+    Glyph(0x266E, 0xE261, "accidentalNatural", NATURAL, ON_BASELINE, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
-    Glyph(0x266F, 0xE262, "accidentalSharp", ACCIDENTAL, SHARP_BOTTOM, ACCIDENTAL_BEARINGS,
+    Glyph(0x266F, 0xE262, "accidentalSharp", SHARP, ON_BASELINE, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
-    Glyph(0x00D7, 0xE263, "accidentalDoubleSharp", 1.1, 352, ACCIDENTAL_BEARINGS,
+    Glyph(0x00D7, 0xE263, "accidentalDoubleSharp", 1.45, 50, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
-    Glyph(0x00F7, 0xE264, "accidentalDoubleFlat", FLAT, FLAT_BOTTOM, ACCIDENTAL_BEARINGS,
+    Glyph(0x00F7, 0xE264, "accidentalDoubleFlat", FLAT, ON_BASELINE, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
-    Glyph(0x2021, 0xE265, "accidentalTripleSharp", ACCIDENTAL, SHARP_BOTTOM,
-          ACCIDENTAL_BEARINGS, ACCIDENTAL_BOLD),
-    Glyph(0x2020, 0xE266, "accidentalTripleFlat", FLAT, FLAT_BOTTOM, ACCIDENTAL_BEARINGS,
+    Glyph(0x2021, 0xE265, "accidentalTripleSharp", SHARP, ON_BASELINE, ACCIDENTAL_BEARINGS,
+          ACCIDENTAL_BOLD),
+    Glyph(0x2020, 0xE266, "accidentalTripleFlat", FLAT, ON_BASELINE, ACCIDENTAL_BEARINGS,
           ACCIDENTAL_BOLD),
     # Diminished and half-diminished circles stand high like a degree sign, the augmented
     # plus and the minor bar near the height of their text signs, the major-seventh

@@ -56,6 +56,8 @@ MusicText::MusicText(const QString& text, const QFont& base, bool symbols)
     const qreal basePixels = pixelSizeOf(base_);
     QFont symbolFont = withPixelSize(musicTextFont(base_), basePixels * MUSIC_SYMBOL_SCALE);
     symbolFont.setHintingPreference(base_.hintingPreference());
+    QFont accidentalFont = withPixelSize(musicTextFont(base_), basePixels);
+    accidentalFont.setHintingPreference(base_.hintingPreference());
 
     for (const QChar c : text_) {
         const Kind kind = !symbols || !isMusicSymbol(c) ? Kind::Text
@@ -64,8 +66,9 @@ MusicText::MusicText(const QString& text, const QFont& base, bool symbols)
         if (runs_.isEmpty() || runs_.back().kind != kind) {
             Run run;
             run.kind = kind;
-            run.font = kind == Kind::Text ? base_ : symbolFont;
-            run.drop = kind == Kind::Accidental ? ACCIDENTAL_DROP * basePixels : 0;
+            run.font = kind == Kind::Text         ? base_
+                       : kind == Kind::Accidental ? accidentalFont
+                                                  : symbolFont;
             runs_.push_back(run);
         }
         runs_.back().text += c;
@@ -117,7 +120,7 @@ void MusicText::draw(QPainter& painter, const QPointF& baseline) const {
     qreal x = baseline.x();
     for (const Run& run : runs_) {
         painter.setFont(run.font);
-        painter.drawText(QPointF(x, baseline.y() + run.drop), run.text);
+        painter.drawText(QPointF(x, baseline.y()), run.text);
         x += run.width;
     }
     painter.setFont(saved);

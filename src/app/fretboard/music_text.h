@@ -16,10 +16,10 @@ namespace quendel::app {
 // without hinting, so that a layout measured for the screen also fits in a PDF.
 QFont drawingFont(qreal pixelSize, bool bold = false, bool italic = false);
 
-// Music symbols are set 1.15 times the size of the text around them; accidentals are moved down
-// so that they stand as high as the capitals beside them ("G♯4").
+// Chord signs (°, ø, Δ, −) are set 1.15 times the size of the text around them. Accidentals
+// keep the text's size: the music font stands them on the baseline as tall as the capitals
+// beside them ("G♯4").
 inline constexpr qreal MUSIC_SYMBOL_SCALE = 1.15;
-inline constexpr qreal ACCIDENTAL_DROP = 0.2; // em of the text font
 
 // One line of musical text, measured once: letters and digits in the given font, music symbols
 // in the music font. Draws as real text on every paint device.
@@ -69,7 +69,6 @@ private:
         QFont font;
         Kind kind = Kind::Text;
         qreal width = 0;
-        qreal drop = 0; // baseline moved down
     };
     QString text_;
     QFont base_;

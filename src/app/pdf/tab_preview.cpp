@@ -1,8 +1,11 @@
 #include "app/pdf/tab_preview.h"
 
 #include "app/style/music_font.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/view_parts.h"
 #include "core/theory/symbols.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +17,11 @@ namespace {
 
 constexpr int ENTRY_MIN_WIDTH = 160;
 constexpr int ENTRY_MAX_WIDTH = 340;
+constexpr int ENTRY_PIXELS = 11;
+// The caption never makes the card wider than its rows can be.
+constexpr int CAPTION_MAX_WIDTH = ENTRY_MAX_WIDTH + 60;
 
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
+QLabel* musicPlainLabel(const QString& text, QWidget* parent, const QString& style) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(musicTextFont(label->font()));
@@ -23,11 +29,27 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style) {
     return label;
 }
 
-QString entryHtml(const TabPreviewRow& row) {
+// A row's controls, cut short with "…" so that the whole row fits the entry column: the fret
+// and the note names always show, names the player gave the controls may be long.
+QString rowControls(const TabPreviewRow& row, const QFont& entryFont) {
+    const QString controls = QString::fromStdString(row.controls);
+    QFont bold = entryFont;
+    bold.setBold(true);
+    QFont italic = entryFont;
+    italic.setItalic(true);
+    int used = QFontMetrics(bold).horizontalAdvance(QString::number(row.fret) + ' ');
+    if (!row.noteText.empty())
+        used += QFontMetrics(entryFont).horizontalAdvance(
+            " - " + QString::fromStdString(asciiToUnicode(row.noteText)) + "-" +
+            QString::fromStdString(asciiToUnicode(row.intervalText)));
+    const int room = std::max(ENTRY_MAX_WIDTH - used - 8, 40);
+    return QFontMetrics(italic).elidedText(controls, Qt::ElideRight, room);
+}
+
+QString entryHtml(const TabPreviewRow& row, const QString& controls) {
     if (!row.shown) return {};
     QString html = "<b>" + QString::number(row.fret) + "</b>";
-    if (!row.controls.empty())
-        html += " <i>" + QString::fromStdString(row.controls).toHtmlEscaped() + "</i>";
+    if (!controls.isEmpty()) html += " <i>" + controls.toHtmlEscaped() + "</i>";
     if (!row.noteText.empty()) {
         html += " - <span style=\"color:#2563eb\">" + musicHtml(row.noteText) + "</span>";
         if (!row.intervalText.empty())
@@ -82,11 +104,12 @@ TabPreview::TabPreview(const Voicing& voicing, const Copedent& copedent,
     auto* head = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    name_ = plainLabel(QString::fromStdString(model_.chordName), this,
-                       "font-size: 15px; font-weight: 700; color: #111827;");
+    name_ = musicPlainLabel(QString::fromStdString(model_.chordName), this,
+                            "font-size: 15px; font-weight: 700; color: #111827;");
     name_->setObjectName("tabChordName");
-    caption_ = plainLabel(QString::fromStdString(model_.caption), this,
-                          "font-size: 12px; font-weight: 600; color: #2563eb;");
+    caption_ = new ElidedLabel(QString::fromStdString(model_.caption), CAPTION_MAX_WIDTH, this);
+    caption_->setFont(musicTextFont(caption_->font()));
+    caption_->setStyleSheet("font-size: 12px; font-weight: 600; color: #2563eb;");
     caption_->setObjectName("tabCaption");
     titles->addWidget(name_);
     titles->addWidget(caption_);
@@ -105,15 +128,21 @@ TabPreview::TabPreview(const Voicing& voicing, const Copedent& copedent,
     int r = 0;
     for (const TabPreviewRow& row : model_.rows) {
         const QString id = QString::number(row.stringId);
-        auto* label = plainLabel(id + " " + QString::fromStdString(asciiToUnicode(row.openNote)),
-                                 this, "font-size: 11px; color: #6b7280;");
-        auto* entry = new QLabel(entryHtml(row), this);
+        auto* label =
+            musicPlainLabel(id + " " + QString::fromStdString(asciiToUnicode(row.openNote)), this,
+                            "font-size: 11px; color: #6b7280;");
+        QFont entryFont = musicTextFont(font());
+        entryFont.setPixelSize(ENTRY_PIXELS);
+        const QString controls = rowControls(row, entryFont);
+        auto* entry = new QLabel(entryHtml(row, controls), this);
         entry->setTextFormat(Qt::RichText);
         entry->setFont(musicTextFont(entry->font()));
+        if (row.shown && controls != QString::fromStdString(row.controls))
+            entry->setToolTip(plainToolTip(QString::fromStdString(row.controls)));
         entry->setStyleSheet("font-size: 11px; color: #111827; border-bottom: 1px solid #e5e7eb;");
         entry->setMinimumWidth(ENTRY_MIN_WIDTH);
         entry->setMaximumWidth(ENTRY_MAX_WIDTH);
-        auto* right = plainLabel(id, this, "font-size: 11px; color: #6b7280;");
+        auto* right = musicPlainLabel(id, this, "font-size: 11px; color: #6b7280;");
         grid->addWidget(label, r, 0);
         grid->addWidget(entry, r, 1);
         grid->addWidget(right, r, 2);

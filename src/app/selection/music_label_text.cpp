@@ -10,9 +10,8 @@
 namespace quendel::app {
 namespace {
 
-// Accidentals are drawn large and set as a subscript (which the text engine shrinks by a third
-// and lowers); the chord signs sit higher and stay on the baseline at a smaller size.
-constexpr double ACCIDENTAL_SCALE = 1.9;
+// Accidentals keep the label's size: the music font stands them on the baseline as tall as the
+// capitals. The chord signs are drawn a little larger.
 constexpr double SIGN_SCALE = 1.3;
 
 bool isAccidental(QChar c) {
@@ -37,9 +36,7 @@ namespace {
 const QString SPAN_OPEN = QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px;%3\">");
 
 QString accidentalSpan(int pixelSize, const QString& extra = {}) {
-    return SPAN_OPEN.arg(MUSIC_FONT_FAMILY)
-        .arg(std::lround(pixelSize * ACCIDENTAL_SCALE))
-        .arg(" vertical-align:sub;" + extra);
+    return SPAN_OPEN.arg(MUSIC_FONT_FAMILY).arg(pixelSize).arg(extra);
 }
 
 } // namespace

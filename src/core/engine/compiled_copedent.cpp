@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <list>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -74,6 +75,9 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
 
     c.combinations = generateAllCombinations(copedent);
     const std::size_t combos = c.combinations.size();
+    c.sharedCombinations.reserve(combos);
+    for (const auto& combination : c.combinations)
+        c.sharedCombinations.push_back({combination.pedals, combination.levers, combination.mecs});
 
     // One bit per distinct control id.
     std::vector<std::string> ids;
@@ -84,7 +88,9 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
 
     c.pitch.assign(combos * n, 0);
     c.splitState.assign(combos * n, CompiledCopedent::kNoSplit);
-    c.activeBegin.reserve(combos * n + 1);
+    c.active.resize(combos * n);
+    // Cells moved by the same controls share one list.
+    std::map<std::vector<std::string>, SharedIdList> lists;
     c.stringsByPitchClass.assign(combos, {});
     c.pitchClasses.assign(combos, 0);
     c.controlCount.assign(combos, 0);
@@ -104,9 +110,11 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
         for (std::size_t s = 0; s < n; ++s) {
             StringEffect effect = stringEffect(copedent, c.stringIds[s], engaged);
             const std::size_t cell = c.cell(k, s);
-            c.activeBegin.push_back(static_cast<std::uint32_t>(c.activeIds.size()));
-            for (auto& id : effect.activeControls)
-                c.activeIds.push_back(std::move(id));
+            if (!effect.activeControls.empty()) {
+                auto [it, added] = lists.try_emplace(effect.activeControls);
+                if (added) it->second = SharedIdList(std::move(effect.activeControls));
+                c.active[cell] = it->second;
+            }
             if (effect.split)
                 c.splitState[cell] = effect.isMuted ? CompiledCopedent::kMutedBySplit
                                                     : CompiledCopedent::kIncludeSplit;
@@ -120,7 +128,6 @@ std::shared_ptr<CompiledCopedent> build(const Copedent& copedent) {
             c.pitchClasses[k] |= static_cast<std::uint16_t>(1u << pc);
         }
     }
-    c.activeBegin.push_back(static_cast<std::uint32_t>(c.activeIds.size()));
 
     const std::size_t words = std::max<std::size_t>(1, (combos + 63) / 64);
     c.combinationWords = words;

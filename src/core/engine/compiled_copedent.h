@@ -2,6 +2,7 @@
 
 #include "core/copedent/copedent.h"
 #include "core/engine/control_combinations.h"
+#include "core/engine/shared_id_list.h"
 
 #include <array>
 #include <cstdint>
@@ -25,12 +26,18 @@ struct CompiledCopedent {
     std::vector<std::size_t> idOrder; // string indices by ascending id
 
     std::vector<ControlCombination> combinations;
+    // The same combinations as lists the voicings share.
+    struct SharedCombination {
+        SharedIdList pedals;
+        SharedIdList levers;
+        SharedIdList mecs;
+    };
+    std::vector<SharedCombination> sharedCombinations;
 
     // Per combination and string (row-major, stringCount wide).
-    std::vector<int> pitch;                 // absolute pitch at fret 0 (unused when muted)
-    std::vector<std::uint8_t> splitState;   // kNoSplit, kIncludeSplit or kMutedBySplit
-    std::vector<std::uint32_t> activeBegin; // into activeIds; one more entry than cells
-    std::vector<std::string> activeIds;     // the controls that move each string
+    std::vector<int> pitch;               // absolute pitch at fret 0 (unused when muted)
+    std::vector<std::uint8_t> splitState; // kNoSplit, kIncludeSplit or kMutedBySplit
+    std::vector<SharedIdList> active;     // per cell, the controls that move the string
 
     // Per combination.
     std::vector<std::array<std::uint64_t, 12>> stringsByPitchClass; // sounding strings

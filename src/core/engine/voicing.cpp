@@ -14,7 +14,7 @@ Json toJson(const StringNote& n) {
     out["stringId"] = n.stringId;
     out["originalNote"] = n.originalNote;
     out["fret"] = n.fret;
-    out["activeControls"] = n.activeControls;
+    out["activeControls"] = n.activeControls.ids();
     out["finalNote"] = n.finalNote ? Json(*n.finalNote) : Json(nullptr);
     out["semitonesFromRoot"] = n.semitonesFromRoot ? Json(*n.semitonesFromRoot) : Json(nullptr);
     out["isMuted"] = n.isMuted;
@@ -29,9 +29,9 @@ Json toJson(const Voicing& v, bool withCopedent) {
     Json out = Json::object();
     if (v.id) out["id"] = *v.id;
     out["fret"] = v.fret;
-    out["pedalCombo"] = v.pedalCombo;
-    out["leverCombo"] = v.leverCombo;
-    out["mecCombo"] = v.mecCombo;
+    out["pedalCombo"] = v.pedalCombo.ids();
+    out["leverCombo"] = v.leverCombo.ids();
+    out["mecCombo"] = v.mecCombo.ids();
     Json notes = Json::array();
     for (const auto& n : v.notes)
         notes.push_back(toJson(n));

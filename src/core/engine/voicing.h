@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/copedent/copedent.h"
+#include "core/engine/shared_id_list.h"
 #include "core/util/json.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ struct StringNote {
     int stringId = 0;
     std::string originalNote;
     int fret = 0;
-    std::vector<std::string> activeControls;
+    SharedIdList activeControls;          // the controls that move this string
     std::optional<std::string> finalNote; // null when a split mutes the string
     std::optional<int> semitonesFromRoot; // null when muted
     bool isMuted = false;
@@ -40,9 +41,9 @@ struct VoicingScore {
 // same record without `id`.
 struct Voicing {
     int fret = 0;
-    std::vector<std::string> pedalCombo;
-    std::vector<std::string> leverCombo;
-    std::vector<std::string> mecCombo;
+    SharedIdList pedalCombo;
+    SharedIdList leverCombo;
+    SharedIdList mecCombo;
     std::vector<StringNote> notes;
     std::optional<std::string> parentScale;
     VoicingScore score;

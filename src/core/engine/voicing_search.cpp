@@ -172,7 +172,7 @@ void appendVoicing(const CompiledCopedent& c, const ChordPositions::Position& po
     const std::size_t k = position.combination;
     const int fret = position.fret;
     const std::uint64_t played = position.played;
-    const auto& combination = c.combinations[k];
+    const auto& combination = c.sharedCombinations[k];
     Voicing& v = out.emplace_back();
     v.fret = fret;
     v.pedalCombo = combination.pedals;
@@ -181,10 +181,8 @@ void appendVoicing(const CompiledCopedent& c, const ChordPositions::Position& po
     v.notes.reserve(c.stringCount);
     for (std::size_t s = 0; s < c.stringCount; ++s) {
         const std::size_t cell = c.cell(k, s);
-        StringNote& note = v.notes.emplace_back(
-            c.stringIds[s], c.openNotes[s], fret,
-            std::vector<std::string>(c.activeIds.begin() + c.activeBegin[cell],
-                                     c.activeIds.begin() + c.activeBegin[cell + 1]));
+        StringNote& note =
+            v.notes.emplace_back(c.stringIds[s], c.openNotes[s], fret, c.active[cell]);
         const auto state = c.splitState[cell];
         if (state != CompiledCopedent::kNoSplit) {
             note.isOverriddenBySplit = true;

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace quendel::app {
@@ -362,6 +363,50 @@ TEST_F(ExportDialogsTest, VoiceLeaderDialogShowsTheProgressionAndHandsItOver) {
     ASSERT_NE(empty.emptyLabel(), nullptr);
     EXPECT_EQ(empty.emptyLabel()->text(), "No progression to export.");
     EXPECT_FALSE(empty.exportButton()->isEnabled());
+}
+
+} // namespace
+} // namespace quendel::app
+
+namespace quendel::app {
+namespace {
+
+// Control names are the player's own and may run to 40 characters: the small tablature card cuts
+// them short instead of growing past its column, and tells the whole name in a tooltip.
+TEST(TabPreviewCard, CutsLongControlNamesAndTellsThemWhole) {
+    Copedent copedent = DEFAULT_COPEDENTS().front();
+    const std::string longName(40, 'W');
+    for (auto& pedal : copedent.pedals)
+        pedal.name = longName + pedal.id;
+    const ChordType* type = findChordType("Major Triad");
+    std::optional<Voicing> chord;
+    for (const Voicing& v :
+         findChordVoicings(copedent, "B4", {type->intervals.begin(), type->intervals.end()}, 5))
+        if (v.pedalCombo.size() == 2) chord = v;
+    ASSERT_TRUE(chord);
+    chord->chordName = "B Major Triad";
+
+    TabPreview card(*chord, copedent, {});
+    card.show();
+    settle();
+    EXPECT_LE(card.width(), 520);
+    const QLabel* caption = card.captionLabel();
+    EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
+    EXPECT_LE(caption->width(), 400);
+    EXPECT_TRUE(caption->toolTip().contains(QString::fromStdString(longName)));
+
+    int cut = 0;
+    for (const TabPreviewRow& row : card.model().rows) {
+        if (row.controls.empty()) continue;
+        const QLabel* entry = card.entryLabel(row.stringId);
+        EXPECT_LE(entry->width(), 340);
+        if (row.controls.size() > 40) {
+            ++cut;
+            EXPECT_TRUE(entry->text().contains(QChar(0x2026)));
+            EXPECT_EQ(entry->toolTip(), QString::fromStdString(row.controls));
+        }
+    }
+    EXPECT_GT(cut, 0);
 }
 
 } // namespace
