@@ -21,6 +21,7 @@ fi
 commands=("chart --copedent default-varo_e9_3p_5kl_1hs --root E --type 7"
     "render --notes A4"
     "render --progression $progressions/twelve_bar.cprog --copedent default-varo_e9_3p_5kl_1hs"
+    "midi --progression $progressions/twelve_bar.cprog --copedent default-varo_e9_3p_5kl_1hs"
     "backup --data-dir $work/data")
 
 # The targets: a name, how to make it, and the test that it is still what it was.

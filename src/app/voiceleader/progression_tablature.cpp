@@ -155,7 +155,10 @@ void ProgressionTablature::buildToolbar() {
     exportButton_ = new QPushButton(tr("Export to PDF"), toolbar_);
     exportButton_->setObjectName("tablatureExport");
     exportButton_->setToolTip(tr("Export arrangement to PDF"));
-    for (auto* b : {resetButton_, exportButton_}) {
+    midiButton_ = new QPushButton(tr("Export MIDI"), toolbar_);
+    midiButton_->setObjectName("tablatureExportMidi");
+    midiButton_->setToolTip(tr("Export arrangement as a MIDI file, as Play sounds it"));
+    for (auto* b : {resetButton_, exportButton_, midiButton_}) {
         b->setCursor(Qt::PointingHandCursor);
         actions->addWidget(b);
     }
@@ -163,6 +166,7 @@ void ProgressionTablature::buildToolbar() {
     column->addLayout(actions);
     connect(resetButton_, &QPushButton::clicked, this, [this] { Q_EMIT resetRequested(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(); });
+    connect(midiButton_, &QPushButton::clicked, this, [this] { Q_EMIT midiExportRequested(); });
 
     stringControls_ = new QWidget(toolbar_);
     auto* strings = new QHBoxLayout(stringControls_);
@@ -228,6 +232,10 @@ void ProgressionTablature::updateToolbar(const std::vector<StringPill>& pills,
     stringControls_->setVisible(!empty);
     legend_->setVisible(!empty);
     exportButton_->setEnabled(!empty);
+    // A file needs at least one chord that sounds.
+    midiButton_->setEnabled(
+        std::any_of(columns_.begin(), columns_.end(),
+                    [](const TablatureColumn& c) { return c.voicing.has_value(); }));
     placeToolbar();
 }
 

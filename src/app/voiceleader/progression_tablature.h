@@ -26,10 +26,10 @@ namespace quendel::app {
 
 class TablatureLegend;
 
-// The Voice Leader's progression tablature: a bar of controls (Reset, Export to PDF, the string
-// controls and the colour legend) above a painted grid of one column per chord and one row per
-// string. The grid scrolls both ways; the string labels stay at the left. Only the columns in
-// view are painted. Every click becomes a signal for the view to act on.
+// The Voice Leader's progression tablature: a bar of controls (Reset, Export to PDF, Export MIDI,
+// the string controls and the colour legend) above a painted grid of one column per chord and one
+// row per string. The grid scrolls both ways; the string labels stay at the left. Only the columns
+// in view are painted. Every click becomes a signal for the view to act on.
 class ProgressionTablature : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -80,6 +80,7 @@ Q_SIGNALS:
     void noteClicked(quendel::Position chord, int stringId);
     void resetRequested();
     void exportRequested();
+    void midiExportRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -165,6 +166,7 @@ private:
     QWidget* toolbar_ = nullptr;
     QPushButton* resetButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
+    QPushButton* midiButton_ = nullptr;
     QPushButton* swapButton_ = nullptr;
     QPushButton* noteDisplayButton_ = nullptr;
     QWidget* stringControls_ = nullptr;
