@@ -10,8 +10,10 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick poppler-utils sox
+  fluidsynth fluid-soundfont-gm timidity
   fontforge python3-fontforge fonts-dejavu-core fonts-urw-base35 fonts-noto-color-emoji fontconfig
   clang libclang-rt-dev clang-format
+  desktop-file-utils libxml2-utils shared-mime-info xdg-utils dpkg-dev
 )
 
 missing=()

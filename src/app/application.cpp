@@ -5,6 +5,9 @@
 #include "app/host/app_paths.h"
 #include "app/host/host_commands.h"
 #include "app/host/main_window.h"
+#include "app/host/open_requests.h"
+#include "app/host/single_instance.h"
+#include "app/host/window_state.h"
 #include "app/style/music_font.h"
 #include "app/style/theme.h"
 #include "core/store/sqlite_store.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -50,11 +54,20 @@ void prepareApplication() {
     QApplication::setApplicationName(HostConfig::productName);
     QApplication::setOrganizationName(HostConfig::productName);
     QApplication::setApplicationVersion(HostConfig::version);
+    // The desktop's menu entry (quendel.desktop) and this window are one application.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quendel"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quendel"), QIcon(QStringLiteral(":/icons/quendel.svg"))));
     qApp->setStyleSheet(applicationStyleSheet());
     registerMusicFont();
 }
 
 namespace {
+
+// How long a later start waits for the running window to take its files.
+constexpr int kHandOverTimeoutMs = 5000;
+constexpr int kProbeTimeoutMs = 500;
+constexpr int kFirstOpenDelayMs = 200;
 
 // Another Quendel holds the data folder: said on standard error (for scripts and logs) and in a
 // message box, before any window opens.
@@ -80,6 +93,10 @@ int runApplication(int argc, char** argv) {
     // runs (no age makes it stale); it is dropped at exit or found stale after a crash. A folder
     // where it cannot be made at all (read-only) still starts.
     QDir().mkpath(dataDirectory);
+    const QStringList files = fileArguments(app.arguments());
+    // One Quendel runs on a data folder: a later start hands its files to it (or only brings
+    // its window to the front) and quits.
+    const QString serverName = instanceServerName(dataDirectory);
     QLockFile storeLock(QDir(dataDirectory).filePath("quendel.lock"));
     storeLock.setStaleLockTime(0);
     if (!storeLock.tryLock(0)) {
@@ -89,18 +106,37 @@ int runApplication(int argc, char** argv) {
             if (storeLock.getLockInfo(&pid, &host, &name))
                 logMessage("Application: the data folder is in use by " + name.toStdString() +
                            " (process " + std::to_string(pid) + " on " + host.toStdString() + ")");
+            if (handToRunningInstance(serverName, files, kHandOverTimeoutMs) == HandOver::Delivered)
+                return 0;
+            // The holder is no window that listens (a restore from the command line).
             refuseSecondStart();
             return 1;
         }
         logMessage("Application: cannot create the lock file in " + dataDirectory.toStdString());
+        // Without a lock a running window is only found by asking.
+        if (handToRunningInstance(serverName, files, kProbeTimeoutMs) == HandOver::Delivered)
+            return 0;
     }
+    InstanceServer instanceServer;
+    instanceServer.listen(serverName);
+
     auto store = openStore(dataDirectory, &warning);
     FrameModel model(*store);
     if (dynamic_cast<SqliteStore*>(store.get())) model.setDataDirectory(dataDirectory);
     model.frame().start();
+    // The window opens where it closed last time, in the mode it showed.
+    const WindowState windowState(dataDirectory);
+    if (const auto mode = windowState.lastMode()) model.frame().switchMode(*mode);
 
     MainWindow window(model);
+    windowState.restoreGeometry(window);
     window.show();
+    OpenRequests openRequests(window);
+    QObject::connect(&instanceServer, &InstanceServer::requested, &openRequests,
+                     [&openRequests](const QStringList& paths) {
+                         openRequests.bringWindowToFront();
+                         openRequests.add(paths);
+                     });
     QTimer::singleShot(0, &model, [&model] { model.showStartNotices(); });
     if (!warning.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, warning] {
@@ -109,15 +145,11 @@ int runApplication(int argc, char** argv) {
             box.exec();
         });
     }
-    // A progression or Voice Leader file given on the command line opens once the window has
-    // its size on the screen.
-    for (const QString& path : fileArguments(app.arguments())) {
-        QTimer::singleShot(200, &window, [&window, path] {
-            if (!window.openFile(path))
-                logMessage("Not a Voice Leader or chord progression file: " + path.toStdString());
-        });
-    }
-    return app.exec();
+    // Files given on the command line open once the window has its size on the screen.
+    openRequests.add(files, kFirstOpenDelayMs);
+    const int status = app.exec();
+    windowState.save(window, model.frame().appMode);
+    return status;
 }
 
 } // namespace quendel::app

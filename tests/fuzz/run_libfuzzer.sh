@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside data (progression, Voice Leader, backup, copedent and favourites
-# files, and the store's copedent and favourites values) with libFuzzer, one after the other:
+# files, the store's copedent and favourites values, and the requests of a later start) with
+# libFuzzer, one after the other:
 #
 #   tests/fuzz/run_libfuzzer.sh [seconds per target]     (default 600)
 #
@@ -15,14 +16,15 @@ seconds="${1:-600}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build_dir="${BUILD_DIR:-${source_dir}/build-fuzz}"
 jobs="${JOBS:-1}"
-targets=(${TARGETS:-vlead_file cprog_file migration_file cop_file favs_file stored_value})
+targets=(${TARGETS:-vlead_file cprog_file migration_file cop_file favs_file stored_value instance_request})
 # The sources (under src/core) whose functions the coverage summary lists, per target.
 declare -A sources=([vlead_file]="voiceleader/(vl_file|progression_file)"
                     [cprog_file]="voiceleader/(cp_file|progression_file)"
                     [migration_file]="backup/app_migration_system"
                     [cop_file]="copedent/(cop_file|copedent|copedent_rules)"
                     [favs_file]="favorites/(favorites_file|favorites)"
-                    [stored_value]="(store/stored_value|frame/app_frame|favorites/favorites)")
+                    [stored_value]="(store/stored_value|frame/app_frame|favorites/favorites)"
+                    [instance_request]="host/instance_request")
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/setup.sh" >&2

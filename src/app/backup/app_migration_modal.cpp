@@ -165,7 +165,7 @@ AppMigrationModal::AppMigrationModal(FrameModel& model, QWidget* parent)
     connect(exportTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Export); });
     connect(importTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Import); });
     connect(export_, &QPushButton::clicked, this, &AppMigrationModal::exportAppData);
-    connect(choose_, &QPushButton::clicked, this, &AppMigrationModal::chooseMigrationFile);
+    connect(choose_, &QPushButton::clicked, this, [this] { chooseMigrationFile(); });
     connect(import_, &QPushButton::clicked, this, &AppMigrationModal::importSelectedFile);
 
     showTab(Tab::Export);
@@ -344,10 +344,11 @@ void AppMigrationModal::exportAppData() {
     }
 }
 
-void AppMigrationModal::chooseMigrationFile() {
+void AppMigrationModal::chooseMigrationFile(const std::optional<QString>& given) {
     if (exporting_ || importing_) return;
     const auto path =
-        Platform::instance().openFileName(this, "Choose Migration File", backupFilter());
+        given ? given
+              : Platform::instance().openFileName(this, "Choose Migration File", backupFilter());
     if (!path) return;
     QString readError;
     const auto bytes = readUserFile(*path, &readError, static_cast<qint64>(kMaxMigrationFileBytes));

@@ -40,8 +40,8 @@ public:
 
     // Asks for the backup's name, gathers the store's data and writes the file the user chooses.
     void exportAppData();
-    // Reads the file the user chooses and checks it against the store.
-    void chooseMigrationFile();
+    // Reads the file the user chooses (unless one is given) and checks it against the store.
+    void chooseMigrationFile(const std::optional<QString>& path = std::nullopt);
     // Shows the preview of the chosen file and, when confirmed, imports it.
     void importSelectedFile();
 

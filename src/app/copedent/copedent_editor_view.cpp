@@ -6,12 +6,15 @@
 #include "app/dialogs/confirmation_modal.h"
 #include "app/frame/frame_model.h"
 #include "app/style/theme.h"
+#include "app/undo/copedent_editor_commands.h"
+#include "app/undo/undo_stacks.h"
 #include "core/audio/sound_service.h"
+#include "core/copedent/copedent_editor_change.h"
 #include "core/copedent/copedent_library.h"
 #include "core/util/text.h"
 
+#include <QApplication>
 #include <QFrame>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,8 +57,10 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
 CopedentEditorView::CopedentEditorView(FrameModel& model,
                                        const std::optional<Copedent>& copedentToEdit,
                                        QWidget* parent)
-    : QWidget(parent), model_(model), editor_(copedentToEdit) {
+    : QWidget(parent), model_(model), editor_(copedentToEdit), undoStack_(new QUndoStack(this)),
+      recorded_(editor_) {
     setObjectName("copedentEditorView");
+    undoStack_->setObjectName("copedentEditorUndo");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 0);
     outer->setSpacing(10);
@@ -95,6 +101,70 @@ CopedentEditorView::CopedentEditorView(FrameModel& model,
 
     connect(left_, &QPushButton::clicked, this, &CopedentEditorView::onLeft);
     connect(right_, &QPushButton::clicked, this, &CopedentEditorView::onRight);
+    showPage();
+    // Every input inside the editor may have changed its record: a step is taken after it.
+    qApp->installEventFilter(this);
+}
+
+CopedentEditorView::~CopedentEditorView() {
+    qApp->removeEventFilter(this);
+    UndoStacks::of(model_).deactivate(undoStack_);
+}
+
+void CopedentEditorView::showEvent(QShowEvent* event) {
+    UndoStacks::of(model_).activate(undoStack_);
+    QWidget::showEvent(event);
+}
+
+void CopedentEditorView::hideEvent(QHideEvent* event) {
+    UndoStacks::of(model_).deactivate(undoStack_);
+    QWidget::hideEvent(event);
+}
+
+bool CopedentEditorView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && !recordPending_ && (widget == this || isAncestorOf(widget))) {
+            recordPending_ = true;
+            // After the input has done its work.
+            QTimer::singleShot(0, this, [this] {
+                recordPending_ = false;
+                recordChanges();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CopedentEditorView::recordChanges() {
+    const EditorChange change = describeEditorChange(recorded_, editor_);
+    if (change.name.empty()) {
+        recorded_.currentPage = editor_.currentPage;
+        return;
+    }
+    auto* step = new EditCopedentCommand(*this, recorded_, editor_, change);
+    recorded_ = editor_;
+    undoStack_->push(step);
+}
+
+void CopedentEditorView::restoreEditor(const CopedentEditor& record) {
+    editor_ = record;
+    recorded_ = record;
+    const QSignalBlocker quietName(name_);
+    name_->setText(QString::fromStdString(editor_.copedentName));
+    for (const auto& [field, text] : infoFields_) {
+        const QSignalBlocker quiet(field);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setText(QString::fromStdString(*text));
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+            plain->setPlainText(QString::fromStdString(*text));
+    }
     showPage();
 }
 
@@ -151,6 +221,7 @@ QWidget* CopedentEditorView::nameBlock() {
                 edit->moveCursor(QTextCursor::End);
             });
             form->addWidget(edit);
+            infoFields_.emplace_back(edit, &target);
         } else {
             auto* edit = new QLineEdit(QString::fromStdString(target), info_);
             edit->setMaxLength(static_cast<int>(limit));
@@ -158,6 +229,7 @@ QWidget* CopedentEditorView::nameBlock() {
             connect(edit, &QLineEdit::textEdited, this,
                     [&target](const QString& t) { target = t.toStdString(); });
             form->addWidget(edit);
+            infoFields_.emplace_back(edit, &target);
         }
         if (!hint.isEmpty()) {
             auto* h = new QLabel(hint, info_);
@@ -219,18 +291,24 @@ void CopedentEditorView::rebuildPage() {
             Qt::QueuedConnection);
     connect(page_, &EditorPage::pageChanged, this, &CopedentEditorView::showPage,
             Qt::QueuedConnection);
+    // A page that reports a change has made one: it becomes a step without waiting for input.
+    for (auto signal : {&EditorPage::structureChanged, &EditorPage::pageChanged})
+        connect(page_, signal, this, &CopedentEditorView::recordChanges, Qt::QueuedConnection);
 }
 
 void CopedentEditorView::onLeft() {
+    recordChanges();
     if (editor_.currentPage == 1) {
         handleCancelCopedentCreation(model_.frame());
         return;
     }
     editor_.back();
+    recordChanges();
     showPage();
 }
 
 void CopedentEditorView::onRight() {
+    recordChanges();
     switch (editor_.currentPage) {
     case 1: {
         const EditorResult result = editor_.acceptAndNext();
@@ -250,6 +328,7 @@ void CopedentEditorView::onRight() {
         editor_.finishAndReturnToSplits();
         break;
     }
+    recordChanges();
     showPage();
 }
 

@@ -5,8 +5,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
+class QUndoStack;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,6 +29,7 @@ class CopedentEditorView : public QWidget {
 public:
     CopedentEditorView(FrameModel& model, const std::optional<Copedent>& copedentToEdit,
                        QWidget* parent = nullptr);
+    ~CopedentEditorView() override;
 
     CopedentEditor& editor() { return editor_; }
     EditorPage* page() const { return page_; }
@@ -40,6 +45,19 @@ public:
     // "Discard changes to …?" (Cancel is the default) and answers whether to leave. Cancelling
     // leaves the editor as it was.
     bool confirmLeaving();
+
+    // The editor's undo history, active while the editor is on the screen.
+    QUndoStack* undoStack() const { return undoStack_; }
+    // Pushes what changed in the editor record since the last step as a new step, named after
+    // the edit. Runs after every input the editor receives; nothing when only the page moved.
+    void recordChanges();
+    // Puts an earlier editor record back (undo and redo) and shows its page.
+    void restoreEditor(const CopedentEditor& record);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The copedent named in that question: the name typed in the editor, else the one it was
@@ -64,6 +82,12 @@ private:
     QVBoxLayout* pageArea_ = nullptr;
     EditorPage* page_ = nullptr;
     bool playing_ = false;
+    QUndoStack* undoStack_;
+    // The record as the last step left it.
+    CopedentEditor recorded_;
+    bool recordPending_ = false;
+    // The information fields and the texts they edit, to show a restored record.
+    std::vector<std::pair<QWidget*, std::string*>> infoFields_;
 };
 
 } // namespace quendel::app

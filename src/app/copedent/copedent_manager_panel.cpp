@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -171,8 +172,8 @@ CopedentManagerPanel::CopedentManagerPanel(FrameModel& model, QWidget* parent)
             }
         }
     });
-    connect(favorites_, &QPushButton::clicked, this, &CopedentManagerPanel::openFavoritesManager);
-    connect(import_, &QPushButton::clicked, this, &CopedentManagerPanel::importCopedent);
+    connect(favorites_, &QPushButton::clicked, this, [this] { openFavoritesManager(); });
+    connect(import_, &QPushButton::clicked, this, [this] { importCopedent(); });
     connect(export_, &QPushButton::clicked, this, &CopedentManagerPanel::exportCopedent);
     connect(edit_, &QPushButton::clicked, this,
             [this] { handleEditCurrentCopedent(model_.frame()); });
@@ -292,9 +293,11 @@ void CopedentManagerPanel::rebuildInfoCard() {
     infoHost_->layout()->addWidget(infoCard_);
 }
 
-void CopedentManagerPanel::importCopedent() {
+void CopedentManagerPanel::importCopedent(const std::optional<QString>& given) {
     AppFrame& frame = model_.frame();
-    const auto path = Platform::instance().openFileName(this, "Import Copedent", copedentFilter());
+    const auto path =
+        given ? given
+              : Platform::instance().openFileName(this, "Import Copedent", copedentFilter());
     if (!path) return;
     // A file over 1 MB is no copedent: it is refused before it is read.
     if (QFileInfo(*path).size() > static_cast<qint64>(kMaxCopFileBytes)) {
@@ -378,8 +381,11 @@ void CopedentManagerPanel::deleteSelectedCopedent() {
         confirmDeleteCopedent(frame, copedent);
 }
 
-void CopedentManagerPanel::openFavoritesManager() {
+void CopedentManagerPanel::openFavoritesManager(const std::optional<QString>& importPath) {
     FavoriteChordsManager manager(model_, model_.frame().selectedCopedent, this);
+    // A file to import goes in once the manager shows, so that its list shows the result.
+    if (importPath)
+        QTimer::singleShot(0, &manager, [&manager, importPath] { manager.importFile(importPath); });
     manager.exec();
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/copedent/copedent.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -41,10 +43,12 @@ public:
     void chooseCopedent(const Copedent& copedent);
 
     // The library actions behind the buttons, for the buttons and for tests.
-    void importCopedent();
+    // Importing asks for a file unless one is given; the favourites manager imports a given
+    // file once it shows.
+    void importCopedent(const std::optional<QString>& path = std::nullopt);
     void exportCopedent();
     void deleteSelectedCopedent();
-    void openFavoritesManager();
+    void openFavoritesManager(const std::optional<QString>& importPath = std::nullopt);
 
 private:
     void rebuild();

@@ -134,7 +134,7 @@ FavoriteChordsManager::FavoriteChordsManager(FrameModel& model, const Copedent& 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
     connect(export_, &QPushButton::clicked, this, &FavoriteChordsManager::exportAll);
-    connect(import_, &QPushButton::clicked, this, &FavoriteChordsManager::importFile);
+    connect(import_, &QPushButton::clicked, this, [this] { importFile(); });
     reload();
 }
 
@@ -333,9 +333,10 @@ void FavoriteChordsManager::exportAll() {
     }
 }
 
-void FavoriteChordsManager::importFile() {
-    const auto path =
-        Platform::instance().openFileName(this, "Import Favorite Chords", favoritesFilter());
+void FavoriteChordsManager::importFile(const std::optional<QString>& given) {
+    const auto path = given ? given
+                            : Platform::instance().openFileName(this, "Import Favorite Chords",
+                                                                favoritesFilter());
     if (!path) return;
     // A file over 1 MB is no favourites file: it is refused before it is read.
     if (QFileInfo(*path).size() > static_cast<qint64>(kMaxFavoritesFileBytes)) {

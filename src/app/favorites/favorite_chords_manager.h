@@ -4,6 +4,7 @@
 #include "core/favorites/favorites.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <optional>
 
@@ -25,7 +26,8 @@ public:
     // Reads the copedent's favourites again and redraws the list.
     void reload();
     void exportAll();
-    void importFile();
+    // Asks for a file unless one is given.
+    void importFile(const std::optional<QString>& path = std::nullopt);
 
     QPushButton* exportButton() const { return export_; }
     QPushButton* importButton() const { return import_; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/host/keyboard_shortcuts_dialog.h"
+
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -10,6 +13,7 @@ class CopedentEditorView;
 class FrameModel;
 class FrameView;
 class HostCommands;
+class VoiceLeaderView;
 
 // The window "Quendel" with its File and Help menus.
 class MainWindow : public QMainWindow {
@@ -25,14 +29,23 @@ public:
     // Unknown ids are ignored.
     void handleMenuEvent(const QString& id);
 
-    // Opens a file given from outside (command line, file manager): a '.vlead' or '.cprog'
-    // opens the Voice Leader and imports it with the usual confirmation. The copedent editor,
+    // Opens a file given from outside (command line, file manager, a second start) as its
+    // import does, with the same confirmations: a '.vlead' or '.cprog' in the Voice Leader, a
+    // '.cop' into the copedent library, a '.favs' into the selected copedent's favourites
+    // manager, a '.quendelbackup' in the whole-setup backup's preview. The copedent editor,
     // when open, gives way first: with unsaved changes only when the user discards them, else
     // nothing opens. Answers false for a file of another kind.
     bool openFile(const QString& path);
 
     // The copedent editor while it fills the window, else null.
     CopedentEditorView* copedentEditor() const;
+
+    // The menus' actions by object name: `undo`, `redo`, `load_vl`, `save_vl`, `export_pdf`,
+    // `copy_measure`, `paste_measures`, `erase_chord`, the modes by their ids, `search`,
+    // `user_manual`, `keyboard_shortcuts`; null for another name.
+    QAction* action(const QString& id) const;
+    // Help ▸ Keyboard Shortcuts: every key of the menus, then the keys of the views.
+    QList<KeyboardShortcutsDialog::Row> shortcutRows() const;
 
 protected:
     // Closing the window (and so quitting) with unsaved changes in the copedent editor asks
@@ -41,6 +54,13 @@ protected:
 
 private:
     void buildMenus();
+    // Which actions apply to the page on the screen, and the finder's search named after it.
+    void refreshActions();
+    // The Voice Leader while it is on the screen, else null.
+    VoiceLeaderView* voiceLeaderView() const;
+    void searchInCurrentMode();
+    void exportCurrentMode();
+    void showKeyboardShortcuts();
 
     FrameModel& model_;
     FrameView* frameView_;

@@ -51,6 +51,42 @@ MeasureGridBody::MeasureGridBody(QWidget* parent) : QWidget(parent) {
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setMinimumWidth(voiceLeaderTheme().minMeasureWidth * 2);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MeasureGridBody::setKeyboardSlot(std::optional<Position> slot) {
+    if (keyboard_ == slot) return;
+    keyboard_ = slot;
+    update();
+}
+
+void MeasureGridBody::keyPressEvent(QKeyEvent* event) {
+    static const std::pair<int, GridStep> kArrows[] = {{Qt::Key_Left, GridStep::Previous},
+                                                       {Qt::Key_Right, GridStep::Next},
+                                                       {Qt::Key_Up, GridStep::Up},
+                                                       {Qt::Key_Down, GridStep::Down}};
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        for (const auto& [key, step] : kArrows)
+            if (event->key() == key) {
+                Q_EMIT stepRequested(step);
+                return;
+            }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && keyboard_) {
+            Q_EMIT slotClicked(*keyboard_);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MeasureGridBody::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MeasureGridBody::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void MeasureGridBody::setGrid(const VoiceLeaderState& state, std::optional<int> playingMeasure,
@@ -229,6 +265,15 @@ void MeasureGridBody::paintEvent(QPaintEvent* event) {
         p.setPen(QPen(theme.rowRule, 1));
         p.drawLine(QPoint(rect.left(), rect.bottom() + kBeatStrip / 2 - 2),
                    QPoint(rect.right(), rect.bottom() + kBeatStrip / 2 - 2));
+    }
+    // The keyboard's slot, while the keys reach the grid.
+    if (keyboard_ && hasFocus()) {
+        const QRect cell = slotRect(*keyboard_);
+        if (!cell.isEmpty()) {
+            p.setPen(QPen(theme.accent, 2, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(cell.adjusted(3, 3, -3, -3), 6, 6);
+        }
     }
 }
 

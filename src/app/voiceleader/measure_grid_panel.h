@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/progression/measure.h"
+#include "core/voiceleader/grid_navigation.h"
 #include "core/voiceleader/voice_leader_state.h"
 
 #include <QFrame>
@@ -25,6 +26,9 @@ public:
 
     void setGrid(const VoiceLeaderState& state, std::optional<int> playingMeasure,
                  std::optional<Position> selectedSlot);
+    // The slot the keyboard acts on, outlined while the grid has the focus.
+    void setKeyboardSlot(std::optional<Position> slot);
+    std::optional<Position> keyboardSlot() const { return keyboard_; }
 
     // Where things are, for tests.
     QRect slotRect(Position slot) const;
@@ -37,10 +41,16 @@ public:
 Q_SIGNALS:
     void slotClicked(quendel::Position slot);
     void clearMeasureClicked(int measureIndex);
+    // An arrow key while the grid has the focus.
+    void stepRequested(quendel::GridStep step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The arrow keys move the keyboard's slot; Return opens the chord wheel on it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -53,6 +63,7 @@ private:
     std::string tonalCenter_ = "C";
     std::optional<int> playing_;
     std::optional<Position> selected_;
+    std::optional<Position> keyboard_;
 };
 
 // The grid panel: its header (title with renaming, measure count, remove and add, the display

@@ -6,6 +6,9 @@
 #include "app/frame/frame_model.h"
 #include "app/selection/universal_selection_menu.h"
 #include "app/style/voice_leader_theme.h"
+#include "app/undo/undo_stacks.h"
+#include "app/undo/voice_leader_commands.h"
+#include "app/voiceleader/arrangement_midi_export.h"
 #include "app/voiceleader/chord_pool_dialog.h"
 #include "app/voiceleader/direction_controls.h"
 #include "app/voiceleader/interval_filter_dialog.h"
@@ -28,6 +31,7 @@
 #include "core/voiceleader/grid_display.h"
 #include "core/voiceleader/progression_builder.h"
 #include "core/voiceleader/tablature_model.h"
+#include "core/voiceleader/voice_leader_snapshot.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -35,13 +39,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quendel::app {
 
@@ -55,6 +62,25 @@ const VLToast* messageOf(const VLUpdate& update) {
     return &update.toasts.back();
 }
 
+// A direction button's name in the undo history.
+QString directionName(const QString& key) {
+    static const QMap<QString, QString> names{
+        {QStringLiteral("generate-tab"), QStringLiteral("Gen Tab")},
+        {QStringLiteral("random"), QStringLiteral("Random")},
+        {QStringLiteral("up"), QStringLiteral("Up")},
+        {QStringLiteral("down"), QStringLiteral("Down")},
+        {QStringLiteral("zigzag-up"), QStringLiteral("Up-Down")},
+        {QStringLiteral("zigzag-down"), QStringLiteral("Down-Up")}};
+    return names.value(key, key);
+}
+
+// A customization's name in the undo history; 0 is the chord as its pool has it.
+QString customizationName(const std::vector<Customization>& saved, int id) {
+    for (const auto& c : saved)
+        if (c.id == id) return fromStd(c.name);
+    return QStringLiteral("Default");
+}
+
 bool isTextInput(QWidget* widget) {
     return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
            qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
@@ -64,7 +90,7 @@ bool isTextInput(QWidget* widget) {
 
 VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     : QWidget(parent), model_(model), frame_(model.frame()), voiceLeader_(frame_.voiceLeader),
-      player_(soundService()) {
+      player_(soundService()), undo_(UndoStacks::of(model)) {
     setObjectName("voiceLeaderView");
     QVBoxLayout* layout = modePageLayout(this);
 
@@ -179,6 +205,8 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
         if (!chordMenu_ || !chordMenu_->isOpen()) {
             selectedSlot_.reset();
             grid_->setGrid(state(), playingMeasure_, selectedSlot_);
+            // The arrow keys go on from the slot the wheel was opened on.
+            if (isVisible()) grid_->body()->setFocus(Qt::OtherFocusReason);
         }
     });
     connect(radial_, &RadialChordMenu::moreChordsRequested, this, [this] {
@@ -215,8 +243,11 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(directions_, &DirectionControls::fretStartChosen, this, [this](int fret) {
         edit([fret](VoiceLeaderState& s) { s.fretStart = std::clamp(fret, 0, 24); });
     });
-    connect(directions_, &DirectionControls::favoritesToggled, this,
-            [this] { change([](VoiceLeaderState& s) { return toggleUseFavorites(s); }); });
+    connect(directions_, &DirectionControls::favoritesToggled, this, [this] {
+        const VoiceLeaderState before = beginStep();
+        change([](VoiceLeaderState& s) { return toggleUseFavorites(s); });
+        endStep<UseFavoritesCommand>(before, state().useFavorites);
+    });
     connect(directions_, &DirectionControls::resultsPerFretChosen, this,
             &VoiceLeaderView::changeResultsPerFret);
     connect(directions_, &DirectionControls::fretRangeChosen, this, [this](int lo, int hi) {
@@ -233,6 +264,7 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
     connect(tablature_, &ProgressionTablature::lockToggled, this, &VoiceLeaderView::toggleLock);
     connect(tablature_, &ProgressionTablature::stringToggled, this, &VoiceLeaderView::toggleString);
     connect(tablature_, &ProgressionTablature::allStringsToggled, this, [this](int stringId) {
+        const VoiceLeaderState before = beginStep();
         change([this, stringId](VoiceLeaderState& s) {
             VLUpdate u = toggleStringOnAllChords(s, voiceLeader_, copedent(), stringId);
             if (u.changed)
@@ -240,9 +272,14 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
                     id = 0;
             return u;
         });
+        endStep<ToggleStringOnAllChordsCommand>(before, stringId);
     });
     connect(tablature_, &ProgressionTablature::maskToggled, this, [this](int stringId) {
+        const VoiceLeaderState before = beginStep();
         edit([stringId](VoiceLeaderState& s) { toggleStringMask(s, stringId); });
+        const auto& masked = state().maskedStrings;
+        endStep<MaskStringCommand>(
+            before, stringId, std::find(masked.begin(), masked.end(), stringId) != masked.end());
     });
     connect(tablature_, &ProgressionTablature::stringOrderSwapped, this, [this] {
         edit([](VoiceLeaderState& s) { s.stringOrderReversed = !s.stringOrderReversed; });
@@ -295,15 +332,19 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
             &VoiceLeaderView::openIntervalFilter);
     connect(tablature_, &ProgressionTablature::placeholderFilterChanged, this,
             [this](Position chord, std::vector<int> intervals) {
+                const VoiceLeaderState before = beginStep();
                 change([&](VoiceLeaderState& s) {
                     return changePlaceholderFilter(s, voiceLeader_, copedent(), chord, intervals);
                 });
+                endStep<ChangeIntervalFilterCommand>(before, chordLabel(chord));
             });
     connect(tablature_, &ProgressionTablature::placeholderRefreshRequested, this,
             [this](Position chord) {
+                const VoiceLeaderState before = beginStep();
                 change([&](VoiceLeaderState& s) {
                     return refreshPlaceholder(s, voiceLeader_, copedent(), chord);
                 });
+                endStep<ChangeIntervalFilterCommand>(before, chordLabel(chord));
             });
     connect(tablature_, &ProgressionTablature::noteClicked, this,
             [this](Position chord, int stringId) {
@@ -324,8 +365,23 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
             &VoiceLeaderView::resetTablature);
     connect(tablature_, &ProgressionTablature::exportRequested, this,
             &VoiceLeaderView::exportTablature);
+    connect(tablature_, &ProgressionTablature::midiExportRequested, this,
+            [this] { exportArrangementMidi(model_, this); });
 
     connect(&model_, &FrameModel::changed, this, &VoiceLeaderView::onFrameChanged);
+
+    // Undo and redo put a record back over a settled one: what is pending finishes first.
+    historyCopedentId_ = copedent().id;
+    connect(&undo_, &UndoStacks::voiceLeaderSettleRequested, this, [this] {
+        stopPlayback();
+        flushPendingCalculation();
+        if (radial_->isOpen()) radial_->closeMenu();
+        selectedSlot_.reset();
+    });
+    connect(&undo_, &UndoStacks::voiceLeaderCalculationRequested, this,
+            [this] { recalcTimer_->start(kChordRecalculateDelayMs); });
+    connect(grid_->body(), &MeasureGridBody::stepRequested, this,
+            &VoiceLeaderView::moveKeyboardSlot);
 
     // The space bar plays and stops wherever the focus is, except in a text field.
     qApp->installEventFilter(this);
@@ -346,6 +402,7 @@ VoiceLeaderView::VoiceLeaderView(FrameModel& model, QWidget* parent)
 
 VoiceLeaderView::~VoiceLeaderView() {
     qApp->removeEventFilter(this);
+    undo_.deactivate(undo_.voiceLeader());
     player_.stopPlaybackAndCleanup(state());
     delete radial_;
     delete chordMenu_.data();
@@ -353,6 +410,44 @@ VoiceLeaderView::~VoiceLeaderView() {
 
 UniversalSelectionMenu* VoiceLeaderView::chordMenu() const {
     return chordMenu_.data();
+}
+
+QUndoStack* VoiceLeaderView::undoStack() const {
+    return undo_.voiceLeader();
+}
+
+void VoiceLeaderView::showEvent(QShowEvent* event) {
+    undo_.activate(undo_.voiceLeader());
+    QWidget::showEvent(event);
+}
+
+void VoiceLeaderView::hideEvent(QHideEvent* event) {
+    undo_.deactivate(undo_.voiceLeader());
+    QWidget::hideEvent(event);
+}
+
+VoiceLeaderState VoiceLeaderView::beginStep() {
+    // A calculation still pending belongs to the record before the step: undoing the step
+    // starts it again.
+    stepBeganPending_ = hasPendingCalculation();
+    return state();
+}
+
+template <class Command, class... Args>
+void VoiceLeaderView::endStep(const VoiceLeaderState& before, Args&&... args) {
+    if (sameVoiceLeaderSnapshot(before, state())) return;
+    auto* step = new Command(undo_, before, std::forward<Args>(args)...);
+    step->setCalculationPendingBefore(stepBeganPending_);
+    undo_.voiceLeader()->push(step);
+}
+
+void VoiceLeaderView::clearHistory() {
+    undo_.voiceLeader()->clear();
+}
+
+QString VoiceLeaderView::chordLabel(Position chord) const {
+    const ChordInSlot* c = chordAt(frame_.voiceLeaderState.measures, chord);
+    return c ? fromStd(formatChordName(*c, frame_.voiceLeaderState.useSymbols)) : QString();
 }
 
 VoiceLeaderState& VoiceLeaderView::state() {
@@ -386,6 +481,8 @@ VLUpdate VoiceLeaderView::runOperation(
     recalcTimer_->stop();
     const VLUpdate update =
         change([&](VoiceLeaderState& s) { return operation(s, voiceLeader_, copedent()); });
+    // A loaded file or progression is other work: the steps before it no longer apply.
+    if (update.changed) clearHistory();
     refresh();
     return update;
 }
@@ -428,6 +525,8 @@ void VoiceLeaderView::stopPlayback() {
 
 void VoiceLeaderView::handleSlotClick(Position slot) {
     selectedSlot_ = slot;
+    keyboardSlot_ = slot;
+    grid_->body()->setKeyboardSlot(keyboardSlot_);
     grid_->setGrid(state(), playingMeasure_, selectedSlot_);
     radial_->open(state().tonalCenter, static_cast<int>(state().measures.size()), selectedSlot_,
                   clipboard_);
@@ -439,7 +538,9 @@ void VoiceLeaderView::chooseChord(const ChordInSlot& chord) {
     selectedSlot_.reset();
     radial_->closeMenu();
     if (chordMenu_) chordMenu_->closeMenu();
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) { return handleChordSelect(s, slot, chord); });
+    endStep<PlaceChordCommand>(before, fromStd(formatChordName(chord, state().useSymbols)));
 }
 
 void VoiceLeaderView::chooseChordName(const QString& name) {
@@ -451,7 +552,10 @@ void VoiceLeaderView::eraseChord() {
     const Position slot = *selectedSlot_;
     selectedSlot_.reset();
     radial_->closeMenu();
+    const QString name = chordLabel(slot);
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) { return handleEraseChord(s, voiceLeader_, slot); });
+    endStep<EraseChordCommand>(before, name);
 }
 
 void VoiceLeaderView::copyMeasures(int count, int startMeasureIndex) {
@@ -464,26 +568,65 @@ void VoiceLeaderView::copyMeasures(int count, int startMeasureIndex) {
 void VoiceLeaderView::pasteMeasures(int count, int startMeasureIndex) {
     radial_->closeMenu();
     selectedSlot_.reset();
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         return handlePasteMeasures(s, clipboard_, count, startMeasureIndex);
     });
+    endStep<PasteMeasuresCommand>(before, count);
 }
 
 void VoiceLeaderView::addMeasure() {
+    const VoiceLeaderState before = beginStep();
     change([this](VoiceLeaderState& s) {
         return quendel::addMeasure(s, voiceLeader_, copedent().id);
     });
+    endStep<AddMeasureCommand>(before);
 }
 
 void VoiceLeaderView::removeMeasure() {
+    const VoiceLeaderState before = beginStep();
     change(
         [this](VoiceLeaderState& s) { return removeLastMeasure(s, voiceLeader_, copedent().id); });
+    endStep<RemoveMeasureCommand>(before);
 }
 
 void VoiceLeaderView::clearMeasure(int measureIndex) {
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         return quendel::clearMeasure(s, voiceLeader_, measureIndex, copedent().id);
     });
+    endStep<ClearMeasureCommand>(before, measureIndex + 1);
+}
+
+// --- the keyboard on the grid ---
+
+void VoiceLeaderView::moveKeyboardSlot(GridStep step) {
+    keyboardSlot_ = keyboardSlot_ ? stepSlot(state().measures, *keyboardSlot_, step,
+                                             voiceLeaderTheme().measuresPerRow)
+                                  : Position{};
+    grid_->body()->setKeyboardSlot(keyboardSlot_);
+}
+
+void VoiceLeaderView::eraseKeyboardSlot() {
+    if (!keyboardSlot_ || radial_->isOpen()) return;
+    selectedSlot_ = keyboardSlot_;
+    eraseChord();
+}
+
+void VoiceLeaderView::copyKeyboardMeasure() {
+    if (!keyboardSlot_) {
+        model_.showToast(QStringLiteral("Select a slot in the grid first"), "info");
+        return;
+    }
+    copyMeasures(1, keyboardSlot_->measureIndex);
+}
+
+void VoiceLeaderView::pasteAtKeyboardMeasure() {
+    if (!keyboardSlot_) {
+        model_.showToast(QStringLiteral("Select a slot in the grid first"), "info");
+        return;
+    }
+    pasteMeasures(clipboard_ ? clipboard_->numMeasures : 1, keyboardSlot_->measureIndex);
 }
 
 // --- key and tempo ---
@@ -499,7 +642,9 @@ void VoiceLeaderView::changeKey(const std::string& key) {
              {QStringLiteral("Your progression tablature will be cleared.")}},
             QStringLiteral("Continue")))
         return;
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) { return quendel::changeKey(s, voiceLeader_, key); });
+    endStep<ChangeKeyCommand>(before, fromStd(key));
 }
 
 void VoiceLeaderView::toggleTimeSignature() {
@@ -513,8 +658,10 @@ void VoiceLeaderView::toggleTimeSignature() {
             QStringLiteral("Yes, Change & Clear"), QStringLiteral("Cancel"),
             ConfirmationModal::Variant::Danger))
         return;
+    const VoiceLeaderState before = beginStep();
     change(
         [this](VoiceLeaderState& s) { return changeTimeSignature(s, voiceLeader_, clipboard_); });
+    endStep<ChangeTimeSignatureCommand>(before, fromStd(state().timeSignature));
 }
 
 void VoiceLeaderView::setTempo(int tempo) {
@@ -553,6 +700,7 @@ void VoiceLeaderView::playFromChord(Position chord) {
 // --- directions and results per fret ---
 
 void VoiceLeaderView::runDirection(const QString& key) {
+    const VoiceLeaderState before = beginStep();
     calculating_ = true;
     directions_->setState(state(), true);
     const auto favorites = copedentFavorites();
@@ -561,6 +709,7 @@ void VoiceLeaderView::runDirection(const QString& key) {
                                           favorites);
     });
     calculating_ = false;
+    endStep<RunDirectionCommand>(before, directionName(key));
     refresh();
 }
 
@@ -582,6 +731,7 @@ void VoiceLeaderView::changeResultsPerFret(int value) {
         refresh();
         return;
     }
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         VLUpdate update = quendel::changeResultsPerFret(s, voiceLeader_, value);
         automaticFilterCheck(s, voiceLeader_, copedent());
@@ -589,26 +739,32 @@ void VoiceLeaderView::changeResultsPerFret(int value) {
             publishDerivedLists(s, voiceLeader_, copedent(), s.useFavorites);
         return update;
     });
+    endStep<ChangeResultsPerFretCommand>(before, value);
 }
 
 // --- chord actions ---
 
 void VoiceLeaderView::cycleChord(Position chord, int direction) {
     std::optional<Voicing> voicing;
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         voicing = quendel::cycleChord(s, voiceLeader_, copedent(), chord, direction);
         VLUpdate update;
         update.changed = true;
         return update;
     });
+    endStep<CycleVoicingCommand>(before, chordLabel(chord));
     if (voicing) player_.handlePlayChord(*voicing, state().maskedStrings);
 }
 
 void VoiceLeaderView::toggleLock(Position chord) {
+    const VoiceLeaderState before = beginStep();
     edit([chord](VoiceLeaderState& s) { quendel::toggleLock(s, chord); });
+    endStep<LockVoicingCommand>(before, chordLabel(chord), isLocked(state(), chord));
 }
 
 void VoiceLeaderView::toggleString(Position chord, int stringId) {
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         VLUpdate update = quendel::toggleString(s, voiceLeader_, copedent(), chord, stringId);
         // The string states are the one record of what sounds: a hand-made change leaves the
@@ -616,6 +772,7 @@ void VoiceLeaderView::toggleString(Position chord, int stringId) {
         if (update.changed) s.selectedCustomizations.erase(chord);
         return update;
     });
+    endStep<ToggleStringCommand>(before, chordLabel(chord), stringId);
 }
 
 void VoiceLeaderView::openAlternatives(Position chord) {
@@ -632,14 +789,18 @@ void VoiceLeaderView::openAlternatives(Position chord) {
         [this](const Voicing& v) { player_.handlePlayChord(v, {}); });
     connect(&dialog, &ChordPoolDialog::rowChosen, this,
             [this, chord](const QString& pool, int fret) {
+                const VoiceLeaderState before = beginStep();
                 change([&](VoiceLeaderState& s) {
                     return chooseAlternative(s, voiceLeader_, chord, pool.toStdString(), fret);
                 });
+                endStep<ChooseVoicingCommand>(before, chordLabel(chord));
             });
     dialog.exec();
 }
 
 void VoiceLeaderView::openIntervalFilter(Position chord) {
+    // The whole visit of the dialog is one step.
+    const VoiceLeaderState before = beginStep();
     FilterDialogModel model;
     frame_.updateVoiceLeader([&](VoiceLeaderState& s) { model = openFilterDialog(s, chord); });
     IntervalFilterDialog dialog(this, model, state().noteDisplayMode == "note-symbol");
@@ -660,6 +821,7 @@ void VoiceLeaderView::openIntervalFilter(Position chord) {
         publishDerivedLists(s, voiceLeader_, copedent(), s.useFavorites);
         return u;
     });
+    endStep<ChangeIntervalFilterCommand>(before, chordLabel(chord));
 }
 
 std::vector<FavoriteChord> VoiceLeaderView::copedentFavorites() const {
@@ -712,9 +874,11 @@ void VoiceLeaderView::cycleCustomization(Position chord) {
     const int next = nextCustomizationId(
         saved, current == state().selectedCustomizations.end() ? 0 : current->second);
     setCurrentCustomization(model_.store(), copedent().id, favoriteId, next);
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         return selectCustomization(s, voiceLeader_, copedent(), chord, next, saved);
     });
+    endStep<ApplyCustomizationCommand>(before, customizationName(saved, next));
 }
 
 void VoiceLeaderView::manageCustomizations(Position chord) {
@@ -781,9 +945,11 @@ void VoiceLeaderView::manageCustomizations(Position chord) {
     }
     const int id = chosen->data().toInt();
     setCurrentCustomization(model_.store(), copedent().id, favoriteId, id);
+    const VoiceLeaderState before = beginStep();
     change([&](VoiceLeaderState& s) {
         return selectCustomization(s, voiceLeader_, copedent(), chord, id, saved);
     });
+    endStep<ApplyCustomizationCommand>(before, customizationName(saved, id));
 }
 
 // --- resets and export ---
@@ -798,6 +964,7 @@ void VoiceLeaderView::resetTablature() {
             ConfirmationModal::Variant::Danger))
         return;
     change([this](VoiceLeaderState& s) { return resetTablatureOnly(s, voiceLeader_); });
+    clearHistory();
 }
 
 void VoiceLeaderView::resetEverything() {
@@ -812,6 +979,7 @@ void VoiceLeaderView::resetEverything() {
     clipboard_.reset();
     selectedSlot_.reset();
     change([this](VoiceLeaderState& s) { return resetMeasureGrid(s, voiceLeader_); });
+    clearHistory();
 }
 
 void VoiceLeaderView::exportTablature() {
@@ -840,6 +1008,7 @@ bool VoiceLeaderView::confirmCopedentChange(const Copedent& next) {
             ConfirmationModal::Variant::Danger))
         return false;
     change([this](VoiceLeaderState& s) { return resetTablatureOnly(s, voiceLeader_); });
+    clearHistory();
     return true;
 }
 
@@ -847,8 +1016,15 @@ bool VoiceLeaderView::confirmCopedentChange(const Copedent& next) {
 
 void VoiceLeaderView::onFrameChanged(FrameChange change) {
     switch (change) {
-    case FrameChange::VoiceLeaderState:
     case FrameChange::SelectedCopedent:
+        // The steps were taken on another copedent's pools.
+        if (copedent().id != historyCopedentId_) {
+            historyCopedentId_ = copedent().id;
+            clearHistory();
+        }
+        refresh();
+        break;
+    case FrameChange::VoiceLeaderState:
         refresh();
         break;
     case FrameChange::Favorites:
@@ -865,6 +1041,10 @@ void VoiceLeaderView::refresh() {
     const VoiceLeaderState& s = state();
     controls_->setState(s, isPlaying());
     grid_->setGrid(s, playingMeasure_, selectedSlot_);
+    // A slot the grid no longer has (measures removed) is not kept for the keyboard.
+    if (keyboardSlot_ && keyboardSlot_->measureIndex >= static_cast<int>(s.measures.size()))
+        keyboardSlot_.reset();
+    grid_->body()->setKeyboardSlot(keyboardSlot_);
     directions_->setState(s, calculating_);
     refreshTablature();
     refreshing_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/favorites/favorites.h"
 #include "core/frame/app_frame.h"
+#include "core/voiceleader/grid_navigation.h"
 #include "core/voiceleader/grid_operations.h"
 #include "core/voiceleader/progression_playback.h"
 #include "core/voiceleader/vl_update.h"
@@ -15,6 +16,7 @@
 
 class QLabel;
 class QTimer;
+class QUndoStack;
 
 namespace quendel::app {
 
@@ -25,6 +27,7 @@ class MeasureGridPanel;
 class ProgressionPlaybackDriver;
 class ProgressionTablature;
 class RadialChordMenu;
+class UndoStacks;
 class UniversalSelectionMenu;
 class VLControlsPanel;
 class VLFileActions;
@@ -77,6 +80,20 @@ public:
     // The "Load and Save" box's files, and files opened from outside.
     VLFileActions* fileActions() const { return fileActions_; }
 
+    // --- the keyboard on the measure grid ---
+    // The slot the keyboard acts on: the one last clicked or moved to with the arrow keys.
+    std::optional<Position> keyboardSlot() const { return keyboardSlot_; }
+    // The arrow keys: moves the keyboard's slot (the first slot when there is none yet).
+    void moveKeyboardSlot(GridStep step);
+    // Delete: erases the chord in the keyboard's slot.
+    void eraseKeyboardSlot();
+    // Copy and Paste: the keyboard slot's measure to the clipboard, and the clipboard's
+    // measures pasted from the keyboard slot's measure on.
+    void copyKeyboardMeasure();
+    void pasteAtKeyboardMeasure();
+    // The Voice Leader's undo history (it outlives the view).
+    QUndoStack* undoStack() const;
+
     // --- state and widgets, for the owner's tests ---
     bool isPlaying() const;
     bool isCalculating() const { return calculating_; }
@@ -95,6 +112,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     VoiceLeaderState& state();
@@ -106,6 +125,14 @@ private:
     // A setting that asks nothing more of the view than a redraw.
     template <class F> void edit(F&& setting);
     void recalculate();
+    // Undo steps: the record before an action, and the step pushed after it when the action
+    // changed the player's work.
+    VoiceLeaderState beginStep();
+    template <class Command, class... Args>
+    void endStep(const VoiceLeaderState& before, Args&&... args);
+    // A load or reset replaced the work: the history before it no longer applies.
+    void clearHistory();
+    QString chordLabel(Position chord) const;
     void refresh();
     void refreshTablature();
     void onFrameChanged(FrameChange change);
@@ -129,7 +156,11 @@ private:
     QPointer<UniversalSelectionMenu> chordMenu_;
     QTimer* recalcTimer_;
     std::optional<Position> selectedSlot_;
+    std::optional<Position> keyboardSlot_;
     std::optional<MeasureClipboard> clipboard_;
+    UndoStacks& undo_;
+    std::string historyCopedentId_;
+    bool stepBeganPending_ = false;
     std::optional<int> playingMeasure_;
     TapTempo taps_;
     std::optional<std::pair<Position, int>> soundingNote_;

@@ -14,6 +14,7 @@ struct StringRecord {
     int id = 0;
     std::string openNote;
     Json raw; // the record as read, so that fields this program does not know survive a save
+    bool operator==(const StringRecord&) const = default;
 };
 
 // A pedal, knee lever or mechanism. `changes` maps string ids to non-zero semitone changes, in the
@@ -28,6 +29,7 @@ struct Control {
     // The change this control applies to a string, 0 when it does not move it.
     int changeFor(int stringId) const;
     void setChange(int stringId, int semitones); // 0 removes the entry
+    bool operator==(const Control&) const = default;
 };
 
 struct ConflictingControl {
@@ -35,6 +37,7 @@ struct ConflictingControl {
     std::string name;
     std::string type; // 'pedal', 'lever' or 'mechanism'
     Json raw;
+    bool operator==(const ConflictingControl&) const = default;
 };
 
 // Two controls that move the same string, and what happens when both are engaged.
@@ -45,6 +48,7 @@ struct Split {
     int manualSemitoneChange = 0;
     std::string isIncludedInCalculation = "DEFINE"; // 'include', 'exclude' or 'DEFINE'
     Json raw;
+    bool operator==(const Split&) const = default;
 };
 
 struct CopedentMetadata {

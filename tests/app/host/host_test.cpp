@@ -113,19 +113,27 @@ TEST_F(HostTest, WindowHasItsMenusAndOpensTheLinks) {
     EXPECT_EQ(window.size(), QSize(1200, 800));
 
     const auto menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "File");
-    EXPECT_EQ(menus[1]->text(), "Help");
+    EXPECT_EQ(menus[1]->text(), "Edit");
+    EXPECT_EQ(menus[2]->text(), "Mode");
+    EXPECT_EQ(menus[3]->text(), "Help");
     QStringList help;
-    for (QAction* a : menus[1]->menu()->actions())
+    for (QAction* a : menus[3]->menu()->actions())
         help << (a->isSeparator() ? QString("-") : a->objectName() + ":" + a->text());
-    EXPECT_EQ(help, (QStringList{"user_manual:User Manual", "-", "website:Quendel Website",
-                                 "instagram:Instagram", "youtube:YouTube", "-",
-                                 "maintenance:Maintenance"}));
+    EXPECT_EQ(help, (QStringList{"user_manual:User Manual", "keyboard_shortcuts:Keyboard Shortcuts",
+                                 "-", "website:Quendel Website", "instagram:Instagram",
+                                 "youtube:YouTube", "-", "maintenance:Maintenance"}));
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions())
         file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file, (QStringList{"Close Window", "-", "Quit"}));
+    EXPECT_EQ(file, (QStringList{"Load VL", "Save VL", "-", "Export to PDF", "-", "Close Window",
+                                 "-", "Quit"}));
+    QStringList edit;
+    for (QAction* a : menus[1]->menu()->actions())
+        edit << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(edit,
+              (QStringList{"Undo", "Redo", "-", "Copy Measure", "Paste Measures", "Erase Chord"}));
 
     window.handleMenuEvent("website");
     window.handleMenuEvent("youtube");

@@ -190,7 +190,7 @@ TEST_F(VLFileActionsTest, DamagedFilesAreRefusedAndNothingChanges) {
         EXPECT_EQ(state().voiceLeadingArrangement, before.voiceLeadingArrangement);
     }
     EXPECT_EQ(store.keys(), storeKeys);
-    EXPECT_FALSE(window->openFile(writeFile("f.cop", "{}")));
+    EXPECT_FALSE(window->openFile(writeFile("f.txt", "{}")));
 }
 
 TEST_F(VLFileActionsTest, AnImportedProgressionReplacesTheGridAndDropsTheArrangementAtOnce) {
