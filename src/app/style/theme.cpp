@@ -13,6 +13,7 @@ QString applicationStyleSheet() {
     return R"(
 QMainWindow, #framePage { background: #f3f4f6; }
 QWidget { color: #111827; }
+QMenu::item:disabled { color: #9ca3af; }
 QToolTip { color: #111827; background: #ffffff; border: 1px solid #d1d5db; padding: 4px; }
 #modeTabBar { background: #e5e7eb; border-radius: 10px; }
 #resetButton { background: #ffffff; border: 1px solid #d1d5db; border-radius: 6px;
