@@ -24,13 +24,8 @@ int runMidi(const Args& args) {
                     {"click", "per-string"});
     const std::string out = outputFile(options);
     const Copedent copedent = loadCopedentArgument(options.value("copedent"));
-    std::optional<int> perFret;
-    if (options.has("per-fret")) perFret = parseInt("per-fret", options.value("per-fret"), 1, 3);
-    ArrangedProgression arranged =
-        arrangeProgressionFile(options.value("progression"), copedent, perFret, false);
+    ArrangedProgression arranged = arrangeForPlaying(options, copedent);
     VoiceLeaderState& state = arranged.state;
-    if (options.has("tempo"))
-        state.tempo = parseInt("tempo", options.value("tempo"), kMinTempo, kMaxTempo);
 
     ArrangementMidiOptions midi;
     midi.click = options.has("click");

@@ -5,6 +5,7 @@
 #include "core/util/log.h"
 #include "core/voiceleader/grid_operations.h"
 #include "core/voiceleader/progression_builder.h"
+#include "core/voiceleader/voice_leader_operations.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,16 @@ ArrangedProgression arrangeProgressionFile(const std::string& path, const Copede
     }
     setLogSink(previous);
     return out;
+}
+
+ArrangedProgression arrangeForPlaying(const Options& options, const Copedent& copedent) {
+    std::optional<int> perFret;
+    if (options.has("per-fret")) perFret = parseInt("per-fret", options.value("per-fret"), 1, 3);
+    ArrangedProgression arranged =
+        arrangeProgressionFile(options.value("progression"), copedent, perFret, false);
+    if (options.has("tempo"))
+        arranged.state.tempo = parseInt("tempo", options.value("tempo"), kMinTempo, kMaxTempo);
+    return arranged;
 }
 
 } // namespace quendel::cli

@@ -29,4 +29,8 @@ struct ArrangedProgression {
 ArrangedProgression arrangeProgressionFile(const std::string& path, const Copedent& copedent,
                                            std::optional<int> resultsPerFret, bool useFavorites);
 
+// The playing commands' common start: --progression arranged on the copedent, with --per-fret
+// (1 to 3) and --tempo (the Voice Leader's range) applied when given.
+ArrangedProgression arrangeForPlaying(const Options& options, const Copedent& copedent);
+
 } // namespace quendel::cli

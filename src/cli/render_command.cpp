@@ -74,13 +74,8 @@ int renderProgression(const Args& args) {
         {});
     const std::string out = outputFile(options);
     const Copedent copedent = loadCopedentArgument(options.value("copedent"));
-    std::optional<int> perFret;
-    if (options.has("per-fret")) perFret = parseInt("per-fret", options.value("per-fret"), 1, 3);
-    ArrangedProgression arranged =
-        arrangeProgressionFile(options.value("progression"), copedent, perFret, false);
+    ArrangedProgression arranged = arrangeForPlaying(options, copedent);
     VoiceLeaderState& state = arranged.state;
-    if (options.has("tempo"))
-        state.tempo = parseInt("tempo", options.value("tempo"), kMinTempo, kMaxTempo);
     if (options.has("from-measure"))
         state.playFromMeasure = parseInt("from-measure", options.value("from-measure"), 1,
                                          static_cast<int>(state.measures.size()));
