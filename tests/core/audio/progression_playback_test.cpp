@@ -38,19 +38,7 @@ std::size_t onsetFrom(const std::vector<float>& x, std::size_t from) {
     return x.size();
 }
 
-Voicing chordOf(std::vector<std::string> notes) {
-    Voicing v;
-    int id = 1;
-    for (auto& n : notes) {
-        StringNote note;
-        note.stringId = id++;
-        note.finalNote = std::move(n);
-        note.isChordTone = true;
-        note.isPlayedInVoicing = true;
-        v.notes.push_back(note);
-    }
-    return v;
-}
+using testing::chordOf;
 
 // Runs a plan through an offline engine and answers its samples.
 std::vector<float> renderRun(const std::vector<BeatItem>& beats, const PlaybackSettings& settings,

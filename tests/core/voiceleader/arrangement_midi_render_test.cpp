@@ -3,6 +3,7 @@
 // beats. Skipped where the players or the sound font are not installed (tools/setup.sh installs
 // them).
 #include "core/voiceleader/arrangement_midi.h"
+#include "vl_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -131,17 +132,7 @@ ArrangementMidiInput beatsFile(int tempo) {
     const auto put = [&](Position p, std::vector<std::string> notes) {
         input.measures[std::size_t(p.measureIndex)].slots[std::size_t(p.slotIndex)].chord =
             ChordInSlot{"C", "Major Triad"};
-        Voicing v;
-        int id = 1;
-        for (auto& n : notes) {
-            StringNote note;
-            note.stringId = id++;
-            note.finalNote = std::move(n);
-            note.isChordTone = true;
-            note.isPlayedInVoicing = true;
-            v.notes.push_back(note);
-        }
-        input.voicings.emplace(p, std::move(v));
+        input.voicings.emplace(p, testing::chordOf(std::move(notes)));
     };
     put({0, 0}, {"C4", "E4", "G4"});
     put({0, 2}, {"F4", "A4", "C5"});

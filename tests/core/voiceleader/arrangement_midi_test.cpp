@@ -23,19 +23,7 @@ using testing::ReadMidiNote;
 
 constexpr std::uint32_t kBeat = 480;
 
-Voicing chordOf(std::vector<std::string> notes) {
-    Voicing v;
-    int id = 1;
-    for (auto& n : notes) {
-        StringNote note;
-        note.stringId = id++;
-        note.finalNote = std::move(n);
-        note.isChordTone = true;
-        note.isPlayedInVoicing = true;
-        v.notes.push_back(note);
-    }
-    return v;
-}
+using testing::chordOf;
 
 ReadMidiFile readBack(const std::vector<std::uint8_t>& bytes) {
     std::string error;

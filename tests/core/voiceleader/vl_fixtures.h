@@ -30,6 +30,21 @@ inline std::vector<Measure> gridWith(const std::vector<std::pair<Position, Chord
     return measures;
 }
 
+// A voicing whose strings 1, 2, … sound the given notes, every one of them played.
+inline Voicing chordOf(std::vector<std::string> notes) {
+    Voicing v;
+    int id = 1;
+    for (auto& n : notes) {
+        StringNote note;
+        note.stringId = id++;
+        note.finalNote = std::move(n);
+        note.isChordTone = true;
+        note.isPlayedInVoicing = true;
+        v.notes.push_back(note);
+    }
+    return v;
+}
+
 // A voicing at a fret whose single note sounds `note`.
 inline Voicing voicingAt(int fret, std::string note = "E4", std::vector<std::string> pedals = {}) {
     Voicing v;
